@@ -1,0 +1,54 @@
+#include "platform/console/mouse_input.hpp"
+
+namespace cascata::con {
+
+void MouseInput::moveTo(int x, int y) {
+  std::lock_guard lock(mutex_);
+  x_ = x;
+  y_ = y;
+}
+
+void MouseInput::press(MouseButton button) {
+  std::lock_guard lock(mutex_);
+  int index = static_cast<int>(button);
+  buttons_ |= 1 << index;
+  auto& history = history_[index];
+  ++history.presses;
+  history.pressX = x_;
+  history.pressY = y_;
+}
+
+void MouseInput::release(MouseButton button) {
+  std::lock_guard lock(mutex_);
+  int index = static_cast<int>(button);
+  buttons_ &= ~(1 << index);
+  auto& history = history_[index];
+  ++history.releases;
+  history.releaseX = x_;
+  history.releaseY = y_;
+}
+
+int MouseInput::x() const {
+  std::lock_guard lock(mutex_);
+  return x_;
+}
+
+int MouseInput::y() const {
+  std::lock_guard lock(mutex_);
+  return y_;
+}
+
+int MouseInput::buttons() const {
+  std::lock_guard lock(mutex_);
+  return buttons_;
+}
+
+ButtonHistory MouseInput::takeHistory(MouseButton button) {
+  std::lock_guard lock(mutex_);
+  auto& history = history_[static_cast<int>(button)];
+  ButtonHistory taken = history;
+  history.presses = history.releases = 0;
+  return taken;
+}
+
+}  // namespace cascata::con

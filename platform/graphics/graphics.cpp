@@ -1,0 +1,244 @@
+#include "platform/graphics/graphics.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/graphics/patterns.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::gfx {
+
+std::string_view graphResultMessage(GraphResult code) {
+  switch (code) {
+    case GraphResult::Ok: return "No error";
+    case GraphResult::NotInitialised: return "Graphics not initialized";
+    case GraphResult::NotDetected: return "Graphics hardware not detected";
+    case GraphResult::DriverFileNotFound: return "Device driver file not found";
+    case GraphResult::InvalidDriver: return "Invalid device driver file";
+    case GraphResult::NoMemoryToLoad: return "Not enough memory to load driver";
+    case GraphResult::OutOfScanMemory: return "Out of memory in scan fill";
+    case GraphResult::OutOfFloodMemory: return "Out of memory in flood fill";
+    case GraphResult::FontFileNotFound: return "Font file not found";
+    case GraphResult::NoMemoryForFont: return "Not enough memory to load font";
+    case GraphResult::InvalidMode: return "Invalid graphics mode for selected driver";
+    case GraphResult::Error: return "Graphics error";
+    case GraphResult::IoError: return "Graphics I/O error";
+    case GraphResult::InvalidFontFile: return "Invalid font file";
+    case GraphResult::InvalidFontNumber: return "Invalid font number";
+  }
+  return "Unknown graphics error";
+}
+
+Graphics::Graphics(Screen& screen, rt::Runtime& runtime) : screen_(screen), runtime_(runtime) {}
+
+void Graphics::resetState() {
+  colour_ = 15;
+  lineStyle_ = LineStyle::Solid;
+  fillPattern_ = FillPattern::Solid;
+  fillColour_ = 15;
+  textStyle_ = TextStyle{};
+  penX_ = penY_ = 0;
+}
+
+GraphResult Graphics::open() {
+  std::string reason;
+  if (!runtime_.host().openDisplay(reason)) {
+    lastResult_ = GraphResult::NotDetected;
+    return lastResult_;
+  }
+  resetState();
+  screen_.resetPalette();
+  screen_.fillPixels(0);
+  screen_.setMode(DisplayMode::Graphics);
+  open_ = true;
+  lastResult_ = GraphResult::Ok;
+  return lastResult_;
+}
+
+void Graphics::close() {
+  if (!open_) return;
+  open_ = false;
+  screen_.resetPalette();
+  screen_.setMode(DisplayMode::Text);
+}
+
+void Graphics::setFillStyle(FillPattern pattern, int colour) {
+  fillPattern_ = pattern;
+  fillColour_ = colour & 15;
+}
+
+void Graphics::setTextStyle(FontId font, TextDirection direction, int size) {
+  textStyle_.font = font;
+  textStyle_.direction = direction;
+  textStyle_.size = std::clamp(size, 1, 10);
+}
+
+void Graphics::setTextJustify(HorizontalJustify horizontal, VerticalJustify vertical) {
+  textStyle_.horizontal = horizontal;
+  textStyle_.vertical = vertical;
+}
+
+void Graphics::setPalette(int paletteRegister, int dacEntry) {
+  screen_.setPaletteRegister(paletteRegister, static_cast<std::uint8_t>(dacEntry));
+}
+
+void Graphics::setRgbPalette(int dacEntry, int red, int green, int blue) {
+  screen_.setDacEntry(dacEntry, {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                 static_cast<std::uint8_t>(blue)});
+}
+
+void Graphics::plotStyled(int x, int y, int step) {
+  std::uint16_t bits = linePatternBits(lineStyle_);
+  if (bits & (0x8000u >> (step & 15))) screen_.setPixel(x, y, static_cast<std::uint8_t>(colour_));
+}
+
+void Graphics::line(int x1, int y1, int x2, int y2) {
+  // Bresenham, both end points drawn; the pattern runs from the first point.
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int step = 0;
+  for (;;) {
+    plotStyled(x1, y1, step++);
+    if (x1 == x2 && y1 == y2) break;
+    int doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void Graphics::moveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void Graphics::lineTo(int x, int y) {
+  line(penX_, penY_, x, y);
+  moveTo(x, y);
+}
+
+void Graphics::rectangle(int x1, int y1, int x2, int y2) {
+  int left = std::min(x1, x2), right = std::max(x1, x2);
+  int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  line(left, top, right, top);
+  line(right, top, right, bottom);
+  line(right, bottom, left, bottom);
+  line(left, bottom, left, top);
+}
+
+bool Graphics::patternBit(int x, int y) const {
+  return fillPatternRows(fillPattern_)[y & 7] & (0x80u >> (x & 7));
+}
+
+void Graphics::bar(int x1, int y1, int x2, int y2) {
+  int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), Screen::kWidth - 1);
+  int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Screen::kHeight - 1);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      screen_.setPixel(x, y, static_cast<std::uint8_t>(patternBit(x, y) ? fillColour_ : 0));
+}
+
+void Graphics::floodFill(int x, int y, int borderColour) {
+  borderColour &= 15;
+  if (!Screen::contains(x, y) || screen_.pixel(x, y) == borderColour) return;
+  // Find the whole region first, then paint it: a pattern that writes the border colour or
+  // leaves holes can then neither leak nor loop.
+  std::vector<std::uint8_t> inRegion(Screen::kWidth * Screen::kHeight, 0);
+  std::vector<std::pair<int, int>> pending{{x, y}};
+  auto open = [&](int px, int py) {
+    return Screen::contains(px, py) && !inRegion[py * Screen::kWidth + px] && screen_.pixel(px, py) != borderColour;
+  };
+  while (!pending.empty()) {
+    auto [sx, sy] = pending.back();
+    pending.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx, right = sx;
+    while (open(left - 1, sy)) --left;
+    while (open(right + 1, sy)) ++right;
+    for (int px = left; px <= right; ++px) {
+      inRegion[sy * Screen::kWidth + px] = 1;
+      if (open(px, sy - 1)) pending.emplace_back(px, sy - 1);
+      if (open(px, sy + 1)) pending.emplace_back(px, sy + 1);
+    }
+  }
+  for (int py = 0; py < Screen::kHeight; ++py)
+    for (int px = 0; px < Screen::kWidth; ++px)
+      if (inRegion[py * Screen::kWidth + px])
+        screen_.setPixel(px, py, static_cast<std::uint8_t>(patternBit(px, py) ? fillColour_ : 0));
+}
+
+void Graphics::clear() {
+  screen_.fillPixels(0);
+  moveTo(0, 0);
+}
+
+std::size_t Graphics::imageSize(int x1, int y1, int x2, int y2) {
+  std::size_t width = static_cast<std::size_t>(std::abs(x2 - x1)) + 1;
+  std::size_t height = static_cast<std::size_t>(std::abs(y2 - y1)) + 1;
+  return 4 + width * height;
+}
+
+// An image is a 4-byte header (width and height, 16-bit little-endian) and one byte a pixel.
+void Graphics::captureImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) const {
+  int left = std::min(x1, x2), top = std::min(y1, y2);
+  int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+  if (buffer.size() < imageSize(x1, y1, x2, y2)) return;
+  buffer[0] = static_cast<std::uint8_t>(width & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(width >> 8);
+  buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>(height >> 8);
+  std::size_t at = 4;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) buffer[at++] = screen_.pixel(left + x, top + y);
+}
+
+void Graphics::drawImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
+  if (buffer.size() < 4) return;
+  int width = buffer[0] | (buffer[1] << 8);
+  int height = buffer[2] | (buffer[3] << 8);
+  if (buffer.size() < 4 + static_cast<std::size_t>(width) * height) return;
+  std::size_t at = 4;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      std::uint8_t source = buffer[at++];
+      int px = x + column, py = y + row;
+      if (!Screen::contains(px, py)) continue;
+      std::uint8_t here = screen_.pixel(px, py);
+      std::uint8_t result = source;
+      switch (mode) {
+        case PutMode::Copy: result = source; break;
+        case PutMode::Xor: result = here ^ source; break;
+        case PutMode::Or: result = here | source; break;
+        case PutMode::And: result = here & source; break;
+        case PutMode::Not: result = static_cast<std::uint8_t>(~source & 15); break;
+      }
+      screen_.setPixel(px, py, result);
+    }
+  }
+}
+
+void Graphics::drawTextBox(int x, int y, std::string_view text) {
+  journal_.push_back({x, y, colour_, textStyle_, std::string(text)});
+  auto colour = static_cast<std::uint8_t>(colour_);
+  drawText(textStyle_, x, y, text, [this, colour](int px, int py) { screen_.setPixel(px, py, colour); });
+}
+
+void Graphics::outTextAt(int x, int y, std::string_view text) { drawTextBox(x, y, text); }
+
+void Graphics::outText(std::string_view text) {
+  drawTextBox(penX_, penY_, text);
+  if (textStyle_.direction == TextDirection::Horizontal && textStyle_.horizontal == HorizontalJustify::Left)
+    penX_ += textWidth(text);
+}
+
+int Graphics::textWidth(std::string_view text) const { return gfx::textWidth(textStyle_, text); }
+
+int Graphics::textHeight(std::string_view text) const { return gfx::textHeight(textStyle_, text); }
+
+}  // namespace cascata::gfx

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace cascata::gfx {
+
+// Font numbers as the programs name them.
+enum class FontId : int {
+  Bitmap8x8 = 0,  // 8 x 8 bitmap; size n draws each dot as an n x n block
+  Triplex = 1,    // stroked
+  Small = 2,      // stroked
+  Bold = 10,      // stroked
+};
+
+enum class TextDirection { Horizontal, Vertical };
+enum class HorizontalJustify { Left, Centre, Right };
+enum class VerticalJustify { Bottom, Centre, Top };
+
+struct TextStyle {
+  FontId font = FontId::Bitmap8x8;
+  TextDirection direction = TextDirection::Horizontal;
+  int size = 1;
+  HorizontalJustify horizontal = HorizontalJustify::Left;
+  VerticalJustify vertical = VerticalJustify::Top;
+};
+
+// Receives each pixel a text lights, in screen coordinates (unclipped).
+using PlotFn = std::function<void(int x, int y)>;
+
+// The text box of a string: width is the sum of the characters' advances, height the font's
+// line height at that size. Justification places this box relative to the given point.
+int textWidth(const TextStyle& style, std::string_view text);
+int textHeight(const TextStyle& style, std::string_view text);
+
+// Draws text with its box placed at (x, y) by the style's justification. Returns the advance
+// in pixels (what a left-justified text at the pen moves the pen by).
+int drawText(const TextStyle& style, int x, int y, std::string_view text, const PlotFn& plot);
+
+bool isKnownFont(int fontNumber);
+
+}  // namespace cascata::gfx

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/console/console.hpp"
+#include "platform/console/keyboard.hpp"
+#include "platform/console/mouse_input.hpp"
+#include "platform/graphics/graphics.hpp"
+#include "platform/graphics/screen.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata {
+
+// The small PC a program runs on: what it can reach of screen, keyboard, mouse and run-time.
+// One per run; the host backends fill the keyboard and mouse and show the screen.
+struct Pc {
+  explicit Pc(rt::Runtime& runtimeOfRun)
+      : runtime(runtimeOfRun), graphics(screen, runtime), console(screen, keyboard, runtime) {}
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  rt::Runtime& runtime;
+  gfx::Screen screen;
+  con::Keyboard keyboard;
+  con::MouseInput mouse;
+  gfx::Graphics graphics;
+  con::Console console;
+};
+
+}  // namespace cascata

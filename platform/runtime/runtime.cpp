@@ -1,0 +1,85 @@
+#include "platform/runtime/runtime.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace cascata::rt {
+
+namespace {
+std::atomic<int> stopSignal{0};
+
+extern "C" void onStopSignal(int signalNumber) { stopSignal.store(signalNumber); }
+
+// Pauses longer than this are taken in slices, so a window keeps answering during them.
+constexpr int kDelaySliceMs = 15;
+}  // namespace
+
+void installStopSignals() {
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+}
+
+int pendingStopSignal() { return stopSignal.load(); }
+
+Runtime::Runtime(std::string programName, std::unique_ptr<Clock> clock)
+    : programName_(std::move(programName)), clock_(std::move(clock)) {}
+
+VirtualClock* Runtime::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+
+int Runtime::run(const std::function<void()>& body) {
+  int status = 0;
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  exitChain_.runAll();
+  return status;
+}
+
+void Runtime::halt(int status) { throw ProgramExit{status}; }
+
+void Runtime::fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note) {
+  std::string line = programName_ + ": I/O error " + std::to_string(static_cast<int>(code)) + " (" +
+                     std::string(ioResultText(code)) + ") on \"" + fileName + "\"";
+  if (osErrno != 0) line += ": " + std::string(std::strerror(osErrno));
+  if (!note.empty()) line += "; " + note;
+  std::cerr << line << std::endl;
+  host_->showFatalMessage(line);
+  halt(static_cast<int>(code));
+}
+
+void Runtime::requestStop(int status) {
+  if (stopStatus_ < 0) stopStatus_ = status;
+}
+
+void Runtime::checkStop() {
+  if (int signalNumber = stopSignal.exchange(0); signalNumber != 0) requestStop(128 + signalNumber);
+  if (stopStatus_ >= 0) {
+    int status = stopStatus_;
+    stopStatus_ = -1;
+    halt(status);
+  }
+}
+
+void Runtime::delayMs(int durationMs) {
+  std::int64_t endUs = clock_->nowUs() + static_cast<std::int64_t>(durationMs) * 1000;
+  do {
+    checkStop();
+    host_->service(WaitKind::Delay);
+    std::int64_t leftUs = endUs - clock_->nowUs();
+    if (leftUs <= 0) break;
+    clock_->sleepUs(std::min<std::int64_t>(leftUs, kDelaySliceMs * 1000));
+  } while (clock_->nowUs() < endUs);
+}
+
+std::string Runtime::currentDirectory() const {
+  std::error_code error;
+  auto path = std::filesystem::current_path(error);
+  return error ? std::string(".") : path.string();
+}
+
+}  // namespace cascata::rt

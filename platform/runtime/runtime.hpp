@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/clock.hpp"
+#include "platform/runtime/exit_chain.hpp"
+#include "platform/runtime/host_link.hpp"
+#include "platform/runtime/io_result.hpp"
+#include "platform/runtime/random.hpp"
+
+namespace cascata::rt {
+
+// The run-time library of one program run: its clock, exit chain, host link and random numbers.
+// A test can make as many as it likes, one after another, in one process.
+class Runtime {
+ public:
+  Runtime(std::string programName, std::unique_ptr<Clock> clock);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const std::string& programName() const { return programName_; }
+  Clock& clock() { return *clock_; }
+  // The virtual clock, or nullptr when the run follows the wall.
+  VirtualClock* virtualClock();
+  ExitChain& exitChain() { return exitChain_; }
+  Random& random() { return random_; }
+  HostLink& host() { return *host_; }
+  void setHost(HostLink* host) { host_ = host ? host : &nullHost_; }
+
+  // Runs a program body: its exit status, after the exit chain has run, however it ended.
+  int run(const std::function<void()>& body);
+  // Ends the program now with the given status (through the exit chain).
+  [[noreturn]] void halt(int status);
+  // A failure the program does not handle: the one-line report, then halt with the code.
+  [[noreturn]] void fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note = {});
+
+  // Signals and a closed window ask for an orderly end; it happens at the next wait or poll.
+  void requestStop(int status);
+  void checkStop();
+
+  // Lets time pass for a pause of the program's own, keeping the display alive.
+  void delayMs(int durationMs);
+
+  // The current directory, as the host gives it.
+  std::string currentDirectory() const;
+
+ private:
+  std::string programName_;
+  std::unique_ptr<Clock> clock_;
+  ExitChain exitChain_;
+  Random random_;
+  NullHost nullHost_;
+  HostLink* host_ = &nullHost_;
+  int stopStatus_ = -1;
+};
+
+// SIGINT and SIGTERM set a flag that Runtime::checkStop turns into an orderly end, 128 + signal.
+void installStopSignals();
+int pendingStopSignal();
+
+}  // namespace cascata::rt
