@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "soundfile/sound_file_format.hpp"
+
+namespace cascata::rt {
+class File;
+class Runtime;
+}  // namespace cascata::rt
+
+namespace cascata::soundfile {
+
+// Writes one sound file: open (header at once), writeSamples in blocks of any size, close.
+// Every failure ends the program through the run-time's I/O report, with the I/O error number
+// as exit status; once the header is out, the report says the sound file is incomplete and
+// what was written stays on disk.
+class SoundFileWriter {
+ public:
+  explicit SoundFileWriter(rt::Runtime& runtime);
+  ~SoundFileWriter();
+  SoundFileWriter(const SoundFileWriter&) = delete;
+  SoundFileWriter& operator=(const SoundFileWriter&) = delete;
+
+  // Creates or replaces stem.mmv / stem.wav; the header declares sampleCount samples.
+  void open(SoundFileKind kind, std::string_view stem, std::uint32_t sampleCount);
+  void writeSamples(std::span<const std::int16_t> samples);
+  void close();
+  // The name formed by open, for the program's final message.
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  rt::Runtime& runtime_;
+  std::string fileName_;
+  std::unique_ptr<rt::File> file_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace cascata::soundfile
