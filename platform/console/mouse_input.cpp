@@ -51,4 +51,14 @@ ButtonHistory MouseInput::takeHistory(MouseButton button) {
   return taken;
 }
 
+void MouseInput::setPointerShown(bool shown) {
+  std::lock_guard lock(mutex_);
+  pointerShown_ = shown;
+}
+
+bool MouseInput::pointerShown() const {
+  std::lock_guard lock(mutex_);
+  return pointerShown_;
+}
+
 }  // namespace cascata::con

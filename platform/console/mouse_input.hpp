@@ -28,10 +28,15 @@ class MouseInput {
   // The history of one button, then counted anew.
   ButtonHistory takeHistory(MouseButton button);
 
+  // Whether the mouse driver shows its pointer; the display draws it over the screen.
+  void setPointerShown(bool shown);
+  bool pointerShown() const;
+
  private:
   mutable std::mutex mutex_;
   int x_ = 0, y_ = 0;
   int buttons_ = 0;
+  bool pointerShown_ = false;
   std::array<ButtonHistory, 3> history_{};
 };
 

@@ -1,0 +1,115 @@
+#include <vector>
+
+#include "platform/graphics/tests/graphics_fixture.hpp"
+
+namespace cascata::gfx {
+namespace {
+
+using testing::GraphicsTest;
+
+// A frame in colour 8 with a smaller frame inside it, like the editor's boxes.
+class FloodFillTest : public GraphicsTest {
+ protected:
+  FloodFillTest() {
+    graphics.setColour(8);
+    graphics.rectangle(100, 100, 200, 180);
+    graphics.rectangle(120, 120, 140, 140);
+  }
+  // Pixels strictly inside the outer frame and outside the inner frame (with its border).
+  static bool inRing(int x, int y) {
+    bool insideOuter = x > 100 && x < 200 && y > 100 && y < 180;
+    bool onOrInInner = x >= 120 && x <= 140 && y >= 120 && y <= 140;
+    return insideOuter && !onOrInInner;
+  }
+};
+
+TEST_F(FloodFillTest, FillsExactlyTheBoundedRegion) {
+  graphics.setFillStyle(FillPattern::Solid, 7);
+  graphics.floodFill(150, 150, 8);
+  for (int y = 90; y <= 190; ++y)
+    for (int x = 90; x <= 210; ++x) ASSERT_EQ(graphics.pixel(x, y) == 7, inRing(x, y)) << x << "," << y;
+}
+
+TEST_F(FloodFillTest, ASeedOnTheBorderColourFillsNothing) {
+  graphics.setFillStyle(FillPattern::Solid, 7);
+  graphics.floodFill(100, 150, 8);
+  EXPECT_TRUE(pixelsOf(7).empty());
+}
+
+TEST_F(FloodFillTest, TheOutsideFillsUpToTheScreenEdges) {
+  graphics.setFillStyle(FillPattern::Solid, 6);
+  graphics.floodFill(1, 1, 8);
+  EXPECT_EQ(graphics.pixel(0, 0), 6);
+  EXPECT_EQ(graphics.pixel(639, 479), 6);
+  EXPECT_EQ(graphics.pixel(150, 150), 0);
+  EXPECT_EQ(graphics.pixel(130, 130), 0);
+}
+
+TEST_F(FloodFillTest, PatternedFillsTerminateAndCoverExactlyTheRegion) {
+  for (FillPattern pattern : {FillPattern::Interleave, FillPattern::CrossHatch, FillPattern::Empty}) {
+    graphics.clear();
+    graphics.setColour(8);
+    graphics.rectangle(100, 100, 200, 180);
+    graphics.rectangle(120, 120, 140, 140);
+    // Paint the ring first so the patterned fill must overwrite, and leave, colour 0 holes.
+    graphics.setFillStyle(FillPattern::Solid, 5);
+    graphics.floodFill(150, 150, 8);
+    graphics.setFillStyle(pattern, 1);
+    graphics.floodFill(150, 150, 8);
+    int filled = 0;
+    for (int y = 90; y <= 190; ++y) {
+      for (int x = 90; x <= 210; ++x) {
+        int colour = graphics.pixel(x, y);
+        if (inRing(x, y)) {
+          ASSERT_TRUE(colour == 1 || colour == 0) << x << "," << y;
+          filled += colour == 1;
+        } else {
+          ASSERT_NE(colour, 1) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_TRUE(pattern == FillPattern::Empty ? filled == 0 : filled > 0);
+  }
+}
+
+TEST_F(FloodFillTest, ABorderColourFillAroundTheFrameDoesNotLeakIn) {
+  // A fill whose colour equals the border colour, as a cell painted dark grey would be.
+  graphics.setFillStyle(FillPattern::Interleave, 8);
+  graphics.floodFill(150, 150, 8);
+  graphics.setFillStyle(FillPattern::Solid, 3);
+  graphics.floodFill(1, 1, 8);
+  EXPECT_EQ(graphics.pixel(130, 130), 0);
+}
+
+TEST_F(GraphicsTest, ImagesComeBackInCopyExclusiveOrAndInclusiveOrModes) {
+  graphics.setFillStyle(FillPattern::Solid, 9);
+  graphics.bar(10, 10, 19, 14);
+  graphics.putPixel(12, 12, 6);
+  std::vector<std::uint8_t> image(Graphics::imageSize(10, 10, 19, 14));
+  EXPECT_EQ(image.size(), 4u + 10u * 5u);
+  graphics.captureImage(19, 14, 10, 10, image);
+
+  std::vector<std::uint8_t> before = screen.pixels();
+  graphics.drawImage(300, 300, image, PutMode::Xor);
+  EXPECT_EQ(graphics.pixel(300, 300), 9);
+  graphics.drawImage(300, 300, image, PutMode::Xor);
+  EXPECT_EQ(screen.pixels(), before) << "exclusive-or twice restores the screen";
+
+  graphics.drawImage(10, 10, image, PutMode::Xor);
+  EXPECT_EQ(pixelsOf(9).size(), 0u) << "exclusive-or over itself turns the area black";
+
+  graphics.setFillStyle(FillPattern::Solid, 4);
+  graphics.bar(400, 400, 409, 404);
+  graphics.drawImage(400, 400, image, PutMode::Or);
+  EXPECT_EQ(graphics.pixel(400, 400), 4 | 9);
+  EXPECT_EQ(graphics.pixel(402, 402), 4 | 6);
+  graphics.clear();
+  graphics.drawImage(400, 400, image, PutMode::Or);
+  EXPECT_EQ(pixelsOf(9).size(), 49u) << "inclusive-or onto black only adds";
+
+  graphics.drawImage(635, 477, image, PutMode::Copy);  // clipped at the corner
+  EXPECT_EQ(graphics.pixel(639, 479), 9);
+}
+
+}  // namespace
+}  // namespace cascata::gfx

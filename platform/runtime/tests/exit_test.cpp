@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::rt {
+namespace {
+
+
+TEST(ExitChain, RunsEveryHandlerOnceLastRegisteredFirstHoweverTheProgramEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&)> body;
+    int status;
+  };
+  const Case cases[] = {
+      {"normal end", [](Runtime&) {}, 0},
+      {"halt", [](Runtime& rt) { rt.halt(7); }, 7},
+      {"stop request", [](Runtime& rt) { rt.requestStop(130); rt.delayMs(10); FAIL() << "not stopped"; }, 130},
+  };
+  for (const Case& c : cases) {
+    Runtime runtime("test", std::make_unique<VirtualClock>());
+    std::string order;
+    runtime.exitChain().add([&] { order += "a"; });
+    auto removed = runtime.exitChain().add([&] { order += "x"; });
+    runtime.exitChain().add([&] {
+      order += "b";
+      runtime.halt(55);  // a handler that ends again does not stop the others
+    });
+    runtime.exitChain().remove(removed);
+    EXPECT_EQ(runtime.run([&] { c.body(runtime); }), c.status) << c.name;
+    EXPECT_EQ(order, "ba") << c.name;
+    runtime.exitChain().runAll();
+    EXPECT_EQ(order, "ba") << c.name << ": handlers ran twice";
+  }
+}
+
+TEST(ExitChain, ASignalBecomesAnOrderlyEndAtTheNextWait) {
+  Runtime runtime("test", std::make_unique<VirtualClock>());
+  installStopSignals();
+  bool released = false;
+  runtime.exitChain().add([&] { released = true; });
+  int status = runtime.run([&] {
+    std::raise(SIGTERM);
+    EXPECT_FALSE(released);
+    runtime.delayMs(1);
+    ADD_FAILURE() << "the delay should have ended the program";
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_TRUE(released);
+}
+
+}  // namespace
+}  // namespace cascata::rt

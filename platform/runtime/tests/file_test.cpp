@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/runtime/file.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("cascata-file-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+  Runtime runtime_{"test", std::make_unique<VirtualClock>()};
+  fs::path folder_;
+};
+
+TEST_F(FileTest, RecordsOfOneTwoAndOneHundredTwentyEightBytesGoOutAndComeBack) {
+  for (std::size_t recordBytes : {1u, 2u, 128u}) {
+    std::vector<std::uint8_t> data(recordBytes * 3);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+    File out(runtime_, path("records.bin"), recordBytes);
+    ASSERT_EQ(out.tryCreate(), IoResult::Ok);
+    ASSERT_EQ(out.tryWrite(data.data(), 3), IoResult::Ok);
+    ASSERT_EQ(out.tryClose(), IoResult::Ok);
+
+    File in(runtime_, path("records.bin"), recordBytes);
+    ASSERT_EQ(in.tryOpenRead(), IoResult::Ok);
+    std::uint64_t records = 0;
+    ASSERT_EQ(in.trySize(records), IoResult::Ok);
+    EXPECT_EQ(records, 3u);
+    std::vector<std::uint8_t> back(data.size());
+    ASSERT_EQ(in.tryRead(back.data(), 3), IoResult::Ok);
+    EXPECT_EQ(back, data);
+    // Past the end there is no whole record: a read error, as DOS reports it.
+    EXPECT_EQ(in.tryRead(back.data(), 1), IoResult::DiskReadError);
+  }
+}
+
+TEST_F(FileTest, FailuresGiveTheirDosCodes) {
+  File missing(runtime_, path("missing.bmp"), 1);
+  EXPECT_EQ(missing.tryOpenRead(), IoResult::FileNotFound);
+  File noFolder(runtime_, path("nofolder/x.mmv"), 1);
+  EXPECT_EQ(noFolder.tryCreate(), IoResult::PathNotFound);
+  EXPECT_EQ(noFolder.tryOpenRead(), IoResult::PathNotFound);
+  File folderAsFile(runtime_, folder_.string(), 1);
+  EXPECT_EQ(folderAsFile.tryCreate(), IoResult::AccessDenied);
+  File notOpen(runtime_, path("never"), 2);
+  std::uint8_t buffer[2] = {};
+  EXPECT_EQ(notOpen.tryWrite(buffer, 1), IoResult::FileNotOpen);
+  EXPECT_EQ(notOpen.tryRead(buffer, 1), IoResult::FileNotOpen);
+  EXPECT_FALSE(fileExists(path("missing.bmp")));
+}
+
+TEST_F(FileTest, AnExistingLongerFileIsReplacedWhole) {
+  { std::ofstream(path("old.wav")) << std::string(1000, 'x'); }
+  File out(runtime_, path("old.wav"), 1);
+  out.create();
+  out.write("ab", 2);
+  out.close();
+  EXPECT_EQ(fs::file_size(path("old.wav")), 2u);
+}
+
+TEST_F(FileTest, AFailedWriteEndsTheProgramWithTheCodeAndOneLineNamingFileAndReason) {
+  bool chainRan = false;
+  runtime_.exitChain().add([&] { chainRan = true; });
+  ::testing::internal::CaptureStderr();
+  int status = runtime_.run([&] {
+    File full(runtime_, "/dev/full", 128);
+    full.setFailureNote("the sound file is incomplete");
+    full.create();
+    std::uint8_t block[128] = {};
+    full.write(block, 1);
+    ADD_FAILURE() << "the write should have ended the program";
+  });
+  std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 101);
+  EXPECT_TRUE(chainRan);
+  EXPECT_EQ(report,
+            "test: I/O error 101 (disk write error) on \"/dev/full\": No space left on device; "
+            "the sound file is incomplete\n");
+}
+
+}  // namespace
+}  // namespace cascata::rt
