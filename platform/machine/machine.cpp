@@ -1,0 +1,34 @@
+#include "platform/machine/machine.hpp"
+
+namespace cascata::machine {
+
+namespace {
+std::unique_ptr<DeviceClock> makeDeviceClock(rt::Runtime& runtime, PortBus& ports, Cpu& cpu) {
+  if (rt::VirtualClock* virtualClock = runtime.virtualClock())
+    return std::make_unique<VirtualDeviceClock>(*virtualClock, ports, cpu);
+  return std::make_unique<RealTimeDeviceClock>(runtime.clock(), ports, cpu);
+}
+}  // namespace
+
+Machine::Machine(rt::Runtime& runtime, std::uint32_t heapStartLinear)
+    : runtime_(runtime),
+      heap_(heapStartLinear),
+      cpu_(memory_, ports_),
+      dos_(cpu_),
+      deviceClock_(makeDeviceClock(runtime, ports_, cpu_)) {
+  ports_.setAfterAccess([this] { cpu_.serviceInterrupts(); });
+}
+
+void Machine::idle() {
+  runtime_.checkStop();
+  runtime_.host().service(rt::WaitKind::Progress);
+  if (rt::VirtualClock* virtualClock = runtime_.virtualClock()) {
+    if (auto nextUs = virtualClock->nextEventUs()) {
+      virtualClock->advanceTo(*nextUs);
+      return;
+    }
+  }
+  runtime_.clock().sleepUs(1000);
+}
+
+}  // namespace cascata::machine

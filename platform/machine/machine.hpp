@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/machine/cpu.hpp"
+#include "platform/machine/device_clock.hpp"
+#include "platform/machine/dos_services.hpp"
+#include "platform/machine/heap.hpp"
+#include "platform/machine/memory.hpp"
+#include "platform/machine/port_bus.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::machine {
+
+// The bare PC a driver programs: memory, heap, port bus, processor, the vector services of the
+// operating system and the clock its devices keep. Devices plug into it; it knows none of them.
+class Machine {
+ public:
+  explicit Machine(rt::Runtime& runtime, std::uint32_t heapStartLinear = Heap::kDefaultStart);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  rt::Runtime& runtime() { return runtime_; }
+  ConventionalMemory& memory() { return memory_; }
+  Heap& heap() { return heap_; }
+  PortBus& ports() { return ports_; }
+  Cpu& cpu() { return cpu_; }
+  DeviceClock& deviceClock() { return *deviceClock_; }
+
+  // What a program does while it waits for a device: with the virtual clock, time jumps to the
+  // next device event; with the real clock, about a millisecond passes. Either way a stop that
+  // was asked for happens here and the display stays alive.
+  void idle();
+
+ private:
+  rt::Runtime& runtime_;
+  ConventionalMemory memory_;
+  Heap heap_;
+  PortBus ports_;
+  Cpu cpu_;
+  DosServices dos_;
+  std::unique_ptr<DeviceClock> deviceClock_;
+};
+
+}  // namespace cascata::machine
