@@ -1,0 +1,112 @@
+#include "assina/assina_program.hpp"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "assina/id_picture.hpp"
+#include "assina/id_sound.hpp"
+#include "assina/screens.hpp"
+#include "assina/settings_edit.hpp"
+#include "assina/settings_files.hpp"
+#include "assina/station_settings.hpp"
+#include "platform/pc.hpp"
+
+namespace cascata::assina {
+
+namespace {
+
+constexpr int kGraphicsErrorStatus = 254;
+
+// What one run has found out, step by step.
+struct AssinaRun {
+  explicit AssinaRun(Pc& pcOfRun) : pc(pcOfRun) {}
+  Pc& pc;
+  SineTable sineTable{};
+  std::vector<std::uint8_t> settingsBytes;
+  StationSettings settings;
+  std::vector<std::uint8_t> editedBytes;
+};
+
+// One key press. An extended key is taken whole (its 0 and its scan code), so that it cannot
+// also answer the next prompt.
+std::uint8_t readKeyPress(con::Console& console) {
+  std::uint8_t key = console.readKey();
+  if (key == 0) console.readKey();
+  return key;
+}
+
+bool leaves(con::Console& console) { return readKeyPress(console) == con::keys::kEsc; }
+
+void startGraphics(Pc& pc) {
+  if (gfx::GraphResult result = pc.graphics.open(); result != gfx::GraphResult::Ok) {
+    pc.console.writeLine("Graphics error:" + std::string(gfx::graphResultMessage(result)));
+    pc.runtime.halt(kGraphicsErrorStatus);
+  }
+}
+
+// Reads, checks and edits the settings in memory; a problem is shown and nothing is written.
+bool takeSettings(AssinaRun& run) {
+  std::optional<SettingsProblem> problem;
+  if (auto bytes = readSettingsFile(run.pc.runtime)) {
+    run.settingsBytes = std::move(*bytes);
+    auto reading = readStationSettings(run.settingsBytes);
+    if (auto* settings = std::get_if<StationSettings>(&reading)) {
+      run.settings = std::move(*settings);
+      auto edited = editedSettings(run.settingsBytes, run.settings);
+      if (auto* bytesEdited = std::get_if<std::vector<std::uint8_t>>(&edited))
+        run.editedBytes = std::move(*bytesEdited);
+      else
+        problem = std::get<SettingsProblem>(edited);
+    } else {
+      problem = std::get<SettingsProblem>(reading);
+    }
+  } else {
+    problem = SettingsProblem{SettingsProblem::Kind::FileTooLarge, {}};
+  }
+  if (!problem) return true;
+  showSettingsProblem(run.pc.graphics, *problem);
+  readKeyPress(run.pc.console);
+  return false;
+}
+
+void writeFiles(AssinaRun& run) {
+  showWorking(run.pc.graphics);
+  writeIdSoundFile(run.pc.runtime, readIdPicture(run.pc.graphics), run.settings.outputLevel, run.sineTable);
+  writeBackup(run.pc.runtime, run.settingsBytes);
+  writeSettingsFile(run.pc.runtime, run.editedBytes);
+}
+
+void runScreens(AssinaRun& run) {
+  Pc& pc = run.pc;
+  drawTitleScreen(pc.graphics);
+  run.sineTable = makeSineTable();
+  if (leaves(pc.console)) return;
+
+  if (!settingsFilePresent(pc.runtime)) {
+    showSettingsMissing(pc.graphics);
+    readKeyPress(pc.console);
+    return;
+  }
+  showCreatingHeading(pc.graphics);
+  if (!takeSettings(run)) return;
+  showStationValues(pc.graphics, run.settings.callSign, run.settings.outputLevel);
+  if (leaves(pc.console)) return;
+
+  writeFiles(run);
+  showResult(pc.graphics);
+  readKeyPress(pc.console);
+}
+
+}  // namespace
+
+void runAssina(Pc& pc) {
+  startGraphics(pc);
+  AssinaRun run(pc);
+  runScreens(run);
+  pc.graphics.close();
+}
+
+}  // namespace cascata::assina

@@ -1,0 +1,82 @@
+#include "assina/settings_edit.hpp"
+
+#include <array>
+#include <string>
+
+#include "assina/file_names.hpp"
+#include "assina/settings_search.hpp"
+
+namespace cascata::assina {
+
+namespace {
+
+// One option set by replacing the first byte of its value, which follows the pattern.
+struct OptionEdit {
+  KeyPattern pattern;
+  char value;
+};
+
+// Each is searched from just after the "[Defi" header line.
+constexpr std::array<OptionEdit, 8> kOptionEdits{{
+    {"TType=", '2'},
+    {"TGain=", '2'},
+    {"TResp=", '0'},
+    {"TStgv=", '0'},
+    {"TWidt?=", '1'},
+    {"FTAGC=", '1'},
+    {"TPr????ty=", '1'},
+    {"Wat??SW=", '1'},
+}};
+// Searched from the last option's find.
+constexpr OptionEdit kWaterfallIdEdit{"WID=", '2'};
+// Searched from just after the "WID=" find.
+constexpr KeyPattern kIdFileKey = "MVID=";
+
+using Problem = SettingsProblem;
+
+// Replaces the first byte of the value at the first find from start; gives the find. A value
+// that is empty (its first byte the CR, or the end of the file) is refused rather than
+// overwritten, which would join two lines.
+std::variant<std::size_t, Problem> setOption(std::vector<std::uint8_t>& bytes, std::size_t start, const OptionEdit& edit) {
+  auto find = findPattern(bytes, start, edit.pattern);
+  if (!find) return Problem{Problem::Kind::MissingKey, std::string(edit.pattern)};
+  std::size_t valueStart = *find + edit.pattern.size();
+  if (valueStart >= bytes.size() || bytes[valueStart] == kCarriageReturn)
+    return Problem{Problem::Kind::EmptyValue, std::string(edit.pattern)};
+  bytes[valueStart] = static_cast<std::uint8_t>(edit.value);
+  return *find;
+}
+
+}  // namespace
+
+std::variant<std::vector<std::uint8_t>, SettingsProblem> editedSettings(std::span<const std::uint8_t> original,
+                                                                        const StationSettings& settings) {
+  std::vector<std::uint8_t> bytes(original.begin(), original.end());
+
+  std::size_t lastOptionFind = 0;
+  for (const OptionEdit& edit : kOptionEdits) {
+    auto result = setOption(bytes, settings.definePosition + 1, edit);
+    if (auto* problem = std::get_if<Problem>(&result)) return *problem;
+    lastOptionFind = std::get<std::size_t>(result);
+  }
+  auto waterfallId = setOption(bytes, lastOptionFind, kWaterfallIdEdit);
+  if (auto* problem = std::get_if<Problem>(&waterfallId)) return *problem;
+
+  auto idKey = findPattern(bytes, std::get<std::size_t>(waterfallId) + 1, kIdFileKey);
+  if (!idKey) return Problem{Problem::Kind::MissingKey, std::string(kIdFileKey)};
+  // The option edits never touch a CR, so this is the value's length as it was read.
+  std::size_t valueStart = *idKey + kIdFileKey.size();
+  std::size_t oldValueEnd = valueEnd(bytes, valueStart);
+  std::string newValue = settings.mmsstvFolder + std::string(kIdSoundFileName);
+  if (bytes.size() - (oldValueEnd - valueStart) + newValue.size() > kSettingsCapacityBytes)
+    return Problem{Problem::Kind::FileTooLarge, {}};
+
+  std::vector<std::uint8_t> result;
+  result.reserve(bytes.size() - (oldValueEnd - valueStart) + newValue.size());
+  result.insert(result.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valueStart));
+  result.insert(result.end(), newValue.begin(), newValue.end());
+  result.insert(result.end(), bytes.begin() + static_cast<std::ptrdiff_t>(oldValueEnd), bytes.end());
+  return result;
+}
+
+}  // namespace cascata::assina

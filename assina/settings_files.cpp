@@ -1,0 +1,69 @@
+#include "assina/settings_files.hpp"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "assina/file_names.hpp"
+#include "assina/station_settings.hpp"
+#include "platform/runtime/file.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::assina {
+
+namespace {
+constexpr std::size_t kPresenceRecordBytes = 128;
+constexpr char kUnchangedNote[] = "mmsstv.ini is left as it was";
+}  // namespace
+
+bool settingsFilePresent(rt::Runtime& runtime) {
+  rt::File file(runtime, std::string(kSettingsFileName), kPresenceRecordBytes);
+  if (file.tryOpenRead() != rt::IoResult::Ok) return false;
+  file.tryClose();
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readSettingsFile(rt::Runtime& runtime) {
+  rt::File file(runtime, std::string(kSettingsFileName), 1);
+  file.openRead();
+  // One byte more than the buffer holds tells a file that does not fit from one that just fits.
+  std::vector<std::uint8_t> bytes(kSettingsCapacityBytes + 1);
+  std::size_t bytesRead = 0;
+  if (rt::IoResult code = file.tryReadSome(bytes.data(), bytes.size(), bytesRead); code != rt::IoResult::Ok)
+    runtime.fatalIo(file.name(), code, 0);
+  file.close();
+  if (bytesRead > kSettingsCapacityBytes) return std::nullopt;
+  bytes.resize(bytesRead);
+  return bytes;
+}
+
+void writeBackup(rt::Runtime& runtime, std::span<const std::uint8_t> bytes) {
+  rt::File file(runtime, std::string(kBackupFileName), 1);
+  file.create();
+  file.write(bytes.data(), bytes.size());
+  file.close();
+}
+
+void writeSettingsFile(rt::Runtime& runtime, std::span<const std::uint8_t> bytes) {
+  rt::File temp(runtime, std::string(kSettingsTempFileName), 1);
+  if (rt::IoResult code = temp.tryCreate(); code != rt::IoResult::Ok)
+    runtime.fatalIo(temp.name(), code, 0, kUnchangedNote);
+  rt::IoResult code = temp.tryWrite(bytes.data(), bytes.size());
+  if (rt::IoResult closed = temp.tryClose(); code == rt::IoResult::Ok) code = closed;
+  int osErrno = 0;
+  if (code == rt::IoResult::Ok) {
+    std::error_code error;
+    std::filesystem::rename(kSettingsTempFileName, kSettingsFileName, error);
+    if (error) {
+      osErrno = error.value();
+      code = rt::ioResultFromErrno(osErrno, rt::IoDirection::Write, temp.name().c_str());
+    }
+  }
+  if (code != rt::IoResult::Ok) {
+    std::error_code ignored;
+    std::filesystem::remove(kSettingsTempFileName, ignored);
+    runtime.fatalIo(temp.name(), code, osErrno, kUnchangedNote);
+  }
+}
+
+}  // namespace cascata::assina
