@@ -31,7 +31,8 @@ struct DesignedGlyph {
 
 // Places a Hershey glyph in its cell: the ink starts one left bearing after the origin and the
 // advance ends one right bearing after it; ink that rises above the cap line or sinks below the
-// descender line is pressed into the body, so every glyph fits the box the font promises.
+// descender line is pressed into the body, so every glyph fits the box the font promises;
+// dots are drawn as single points.
 // A glyph without ink keeps its Hershey cell width.
 DesignedGlyph designGlyph(const HersheyGlyph& glyph, const GlyphRules& rules);
 
