@@ -1,0 +1,20 @@
+#include "platform/host/headless_session.hpp"
+
+#include <stdexcept>
+
+namespace cascata::host {
+
+HeadlessSession::HeadlessSession(std::string_view script, std::string programName) {
+  ParsedScript parsed = parseScript(script);
+  if (!parsed.error.empty()) throw std::invalid_argument(parsed.error);
+  runtime_ = std::make_unique<rt::Runtime>(std::move(programName), std::make_unique<rt::VirtualClock>());
+  pc_ = std::make_unique<Pc>(*runtime_);
+  backend_ = std::make_unique<HeadlessBackend>(*pc_, std::move(parsed.commands));
+  runtime_->setHost(backend_.get());
+}
+
+int HeadlessSession::run(const std::function<void(Pc&)>& program) {
+  return runtime_->run([&] { program(*pc_); });
+}
+
+}  // namespace cascata::host

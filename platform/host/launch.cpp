@@ -1,0 +1,128 @@
+#include "platform/host/launch.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "platform/host/headless_backend.hpp"
+#include "platform/host/script.hpp"
+#include "platform/host/window_backend.hpp"
+
+namespace cascata::host {
+
+namespace {
+
+constexpr int kBadSetupStatus = 98;
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> names;
+  std::stringstream stream(list);
+  for (std::string name; std::getline(stream, name, ',');)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+std::string defaultDisplays() {
+  bool haveDisplay = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+  return haveDisplay ? "window,headless" : "headless";
+}
+
+bool readScript(std::vector<ScriptCommand>& commands) {
+  std::string path = environment("CASCATA_SCRIPT");
+  if (path.empty()) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "cannot read the script " << path << std::endl;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ParsedScript parsed = parseScript(text.str());
+  if (!parsed.error.empty()) {
+    std::cerr << path << ": " << parsed.error << std::endl;
+    return false;
+  }
+  commands = std::move(parsed.commands);
+  return true;
+}
+
+// A display that is never there: the graphics library reports it at start-up.
+class NoDisplay final : public DisplayBackend {
+ public:
+  explicit NoDisplay(std::string reason) : reason_(std::move(reason)) {}
+  void service(rt::WaitKind) override {}
+  bool openDisplay(std::string& reason) override {
+    reason = reason_;
+    return false;
+  }
+  void showFatalMessage(const std::string&) override {}
+
+ private:
+  std::string reason_;
+};
+
+struct Station {
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<Pc> pc;
+  std::unique_ptr<DisplayBackend> display;
+};
+
+Station makeStation(const std::string& programName, bool virtualClock) {
+  Station station;
+  std::unique_ptr<rt::Clock> clock;
+  if (virtualClock)
+    clock = std::make_unique<rt::VirtualClock>();
+  else
+    clock = std::make_unique<rt::RealClock>();
+  station.runtime = std::make_unique<rt::Runtime>(programName, std::move(clock));
+  station.pc = std::make_unique<Pc>(*station.runtime);
+  return station;
+}
+
+}  // namespace
+
+int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program) {
+  rt::installStopSignals();
+  std::string displays = environment("CASCATA_DISPLAY");
+  if (displays.empty()) displays = defaultDisplays();
+
+  Station station;
+  std::string reasons;
+  for (const std::string& name : splitList(displays)) {
+    if (name == "window") {
+      station = makeStation(programName, false);
+      std::string reason;
+      station.display = createWindowBackend(*station.pc, reason);
+      if (station.display) break;
+      reasons += (reasons.empty() ? "" : "; ") + reason;
+    } else if (name == "headless") {
+      std::vector<ScriptCommand> commands;
+      if (!readScript(commands)) return kBadSetupStatus;
+      station = makeStation(programName, true);
+      station.display = std::make_unique<HeadlessBackend>(*station.pc, std::move(commands));
+      break;
+    } else {
+      std::cerr << "CASCATA_DISPLAY: unknown display \"" << name << "\" (known: window, headless)" << std::endl;
+      return kBadSetupStatus;
+    }
+  }
+  if (!station.display) {
+    // Nothing could be opened: the program learns it when it starts its graphics screen.
+    station = makeStation(programName, false);
+    station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
+  }
+  station.runtime->setHost(station.display.get());
+  int status = station.runtime->run([&] { program(*station.pc); });
+  station.display->finish();
+  return status;
+}
+
+}  // namespace cascata::host

@@ -1,0 +1,14 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/host/display_backend.hpp"
+#include "platform/pc.hpp"
+
+namespace cascata::host {
+
+// An SDL2 window showing the Pc's screen, its keyboard and mouse mapped to DOS codes and to
+// screen pixels; nullptr with the reason when no window can be had.
+std::unique_ptr<DisplayBackend> createWindowBackend(Pc& pc, std::string& reason);
+
+}  // namespace cascata::host
