@@ -2,8 +2,10 @@
 #include "platform/console/console.hpp"
 #include "platform/console/keyboard.hpp"
 #include "platform/console/mouse_input.hpp"
+#include "platform/devices/pc_devices.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/graphics/screen.hpp"
+#include "platform/machine/machine.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace cascata {
@@ -11,8 +13,12 @@ namespace cascata {
 // The small PC a program runs on: what it can reach of screen, keyboard, mouse and run-time.
 // One per run; the host backends fill the keyboard and mouse and show the screen.
 struct Pc {
-  explicit Pc(rt::Runtime& runtimeOfRun)
-      : runtime(runtimeOfRun), graphics(screen, runtime), console(screen, keyboard, runtime) {}
+  explicit Pc(rt::Runtime& runtimeOfRun, const dev::DevicesConfig& devicesConfig = dev::devicesConfigFromEnvironment())
+      : runtime(runtimeOfRun),
+        graphics(screen, runtime),
+        console(screen, keyboard, runtime),
+        machine(runtime),
+        devices(machine, devicesConfig) {}
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
@@ -22,6 +28,9 @@ struct Pc {
   con::MouseInput mouse;
   gfx::Graphics graphics;
   con::Console console;
+  // Memory, ports and interrupts, and the sound card, DMA, interrupt controllers and XMS on them.
+  machine::Machine machine;
+  dev::PcDevices devices;
 };
 
 }  // namespace cascata
