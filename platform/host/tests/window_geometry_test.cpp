@@ -1,0 +1,57 @@
+#include "platform/host/window_geometry.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cascata::host {
+namespace {
+
+TEST(WindowGeometry, ScaleIsTheLargestWholeFactorThatFitsAndAtLeastOne) {
+  struct Case {
+    int areaWidth, areaHeight, pictureHeight, scale;
+  };
+  const Case cases[] = {
+      {1920, 1040, 480, 2}, {1280, 960, 480, 2}, {1279, 960, 480, 1}, {1280, 959, 480, 1},  {3840, 2120, 480, 4},
+      {800, 600, 480, 1},   {320, 200, 480, 1},  {1920, 800, 400, 2}, {1280, 1200, 400, 2}, {1920, 1200, 400, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fittingScale(c.areaWidth, c.areaHeight, 640, c.pictureHeight), c.scale)
+        << c.areaWidth << "x" << c.areaHeight << " for a picture 640x" << c.pictureHeight;
+}
+
+TEST(WindowGeometry, PictureIsCentredWithBlackBordersAroundIt) {
+  PicturePlacement exact = placePicture(1280, 960, 640, 480);
+  EXPECT_EQ(exact.scale, 2);
+  EXPECT_EQ(exact.offsetX, 0);
+  EXPECT_EQ(exact.offsetY, 0);
+
+  PicturePlacement wide = placePicture(1400, 1000, 640, 480);
+  EXPECT_EQ(wide.scale, 2);
+  EXPECT_EQ(wide.offsetX, 60);
+  EXPECT_EQ(wide.offsetY, 20);
+
+  // The text page in a window made for the graphics screen.
+  PicturePlacement text = placePicture(1280, 960, 640, 400);
+  EXPECT_EQ(text.scale, 2);
+  EXPECT_EQ(text.offsetY, 80);
+}
+
+TEST(WindowGeometry, WindowPixelsMapToScreenPixelsHeldToTheScreen) {
+  PicturePlacement placement{3, 60, 20};
+  struct Case {
+    int windowX, windowY, x, y;
+  };
+  const Case cases[] = {
+      {60, 20, 0, 0},        {62, 22, 0, 0},       {63, 23, 1, 1},  {60 + 3 * 639 + 2, 20 + 3 * 479 + 2, 639, 479},
+      {59, 19, 0, 0},        {0, 0, 0, 0},         {-50, -7, 0, 0}, {5000, 5000, 639, 479},
+      {60 + 300, 0, 100, 0}, {0, 20 + 150, 0, 50},
+  };
+  for (const Case& c : cases) {
+    ScreenPoint point = windowToPicture(c.windowX, c.windowY, placement, 640, 480);
+    EXPECT_EQ(point.x, c.x) << c.windowX << "," << c.windowY;
+    EXPECT_EQ(point.y, c.y) << c.windowX << "," << c.windowY;
+  }
+  EXPECT_EQ(windowToPicture(100, 5000, placement, 640, 400).y, 399);
+}
+
+}  // namespace
+}  // namespace cascata::host

@@ -1,0 +1,156 @@
+#include "platform/host/window_display.hpp"
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "platform/host/key_mapping.hpp"
+
+namespace cascata::host {
+
+namespace {
+
+// A text-mode program whose window cannot open has nowhere to show anything: the run ends
+// with the status of a station that is not set up.
+constexpr int kNoWindowStatus = 98;
+
+std::int64_t wallUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void pushBytes(con::Keyboard& keyboard, const std::vector<std::uint8_t>& bytes) {
+  for (std::uint8_t byte : bytes) keyboard.push(byte);
+}
+
+// Where no display answers, SDL falls back on drivers that draw nowhere; those count only when
+// the user asked for one by name.
+bool onRealDisplay() {
+  std::string driver = SDL_GetCurrentVideoDriver();
+  bool drawsNowhere = driver == "offscreen" || driver == "dummy";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !drawsNowhere || (asked && driver == asked);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDisplay> WindowDisplay::create(Pc& pc, std::string& reason) {
+  // SIGINT and SIGTERM stay with the run-time, which ends the run in order at the next wait.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!onRealDisplay()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    reason = "no window: no display to open it on";
+    return nullptr;
+  }
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(pc));
+}
+
+WindowDisplay::~WindowDisplay() {
+  view_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowDisplay::openDisplay(std::string& reason) {
+  if (view_) return true;
+  view_ = WindowView::open(pc_.runtime.programName(), reason);
+  if (!view_) return false;
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowDisplay::service(rt::WaitKind) {
+  if (!view_) {
+    std::string reason;
+    if (!openDisplay(reason)) {
+      std::cerr << pc_.runtime.programName() << ": " << reason << std::endl;
+      pc_.runtime.halt(kNoWindowStatus);
+    }
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  presentIfDue();
+  pc_.runtime.checkStop();
+}
+
+void WindowDisplay::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The stop is taken at the end of this service call, through the exit chain.
+      if (!closeRequested_) pc_.runtime.requestStop(0);
+      closeRequested_ = true;
+      break;
+    case SDL_KEYDOWN:
+      pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod));
+      break;
+    case SDL_TEXTINPUT:
+      pushBytes(pc_.keyboard, textInputBytes(event.text.text));
+      break;
+    case SDL_MOUSEMOTION:
+      movePointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      con::MouseButton button;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          button = con::MouseButton::Left;
+          break;
+        case SDL_BUTTON_RIGHT:
+          button = con::MouseButton::Right;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          button = con::MouseButton::Middle;
+          break;
+        default:
+          return;
+      }
+      movePointer(event.button.x, event.button.y);
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        pc_.mouse.press(button);
+      else
+        pc_.mouse.release(button);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        pacer_.invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowDisplay::movePointer(int windowX, int windowY) {
+  if (!view_) return;
+  ScreenPoint point =
+      windowToPicture(windowX, windowY, view_->placement(), view_->pictureWidth(), view_->pictureHeight());
+  pc_.mouse.moveTo(point.x, point.y);
+}
+
+void WindowDisplay::presentIfDue() {
+  bool pointerShown = pc_.mouse.pointerShown();
+  if (pointerShown == hostCursorShown_) {
+    // One pointer at a time: the driver's, drawn into the picture, or the desktop's.
+    SDL_ShowCursor(pointerShown ? SDL_DISABLE : SDL_ENABLE);
+    hostCursorShown_ = !pointerShown;
+  }
+  ShownFrame frame{pc_.screen.revision(), std::nullopt};
+  if (pointerShown) frame.pointer = PointerPosition{pc_.mouse.x(), pc_.mouse.y()};
+  std::int64_t nowUs = wallUs();
+  if (!pacer_.due(nowUs, frame)) return;
+  view_->show(renderScreen(pc_.screen, frame.pointer));
+  pacer_.presented(nowUs, frame);
+}
+
+void WindowDisplay::showFatalMessage(const std::string& line) {
+  if (view_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pc_.runtime.programName().c_str(), line.c_str(), view_->window());
+}
+
+void WindowDisplay::finish() { view_.reset(); }
+
+}  // namespace cascata::host

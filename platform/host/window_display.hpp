@@ -1,0 +1,46 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/host/display_backend.hpp"
+#include "platform/host/window_pacing.hpp"
+#include "platform/host/window_view.hpp"
+#include "platform/pc.hpp"
+
+namespace cascata::host {
+
+// The Pc's display in an SDL window. The window opens when the program first needs it (the
+// graphics library's open, or the first wait in text mode); every wait, poll and progress
+// report pumps its events and presents what changed, at most about 60 times a second.
+class WindowDisplay final : public DisplayBackend {
+ public:
+  // Starts SDL's video; nullptr with SDL's reason when there is no display to talk to.
+  static std::unique_ptr<WindowDisplay> create(Pc& pc, std::string& reason);
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+  ~WindowDisplay() override;
+
+  void service(rt::WaitKind why) override;
+  bool openDisplay(std::string& reason) override;
+  void showFatalMessage(const std::string& line) override;
+  void finish() override;
+
+  // The open window, or nullptr; tests look through it at what the window shows.
+  WindowView* view() { return view_.get(); }
+
+ private:
+  explicit WindowDisplay(Pc& pc) : pc_(pc) {}
+  void handle(const SDL_Event& event);
+  void movePointer(int windowX, int windowY);
+  void presentIfDue();
+
+  Pc& pc_;
+  std::unique_ptr<WindowView> view_;
+  PresentPacer pacer_;
+  bool closeRequested_ = false;
+  bool hostCursorShown_ = true;
+};
+
+}  // namespace cascata::host

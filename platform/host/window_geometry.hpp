@@ -1,0 +1,28 @@
+#pragma once
+
+namespace cascata::host {
+
+// Where the picture sits in the window: magnified by a whole factor and centred, the rest black.
+struct PicturePlacement {
+  int scale = 1;
+  int offsetX = 0;
+  int offsetY = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The largest whole factor at which the picture fits the area, at least 1.
+int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+
+// The picture at its fitting scale, centred in an output of the given size.
+PicturePlacement placePicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+
+// The picture pixel under a window pixel, held to the picture's edges, so that a pointer in the
+// black border or outside the window still names a pixel.
+ScreenPoint windowToPicture(int windowX, int windowY, const PicturePlacement& placement, int pictureWidth,
+                            int pictureHeight);
+
+}  // namespace cascata::host
