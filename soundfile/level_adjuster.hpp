@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace cascata::soundfile {
@@ -8,7 +10,15 @@ inline constexpr float kPeakTarget = 32000.0f;
 
 // Rounds to the nearest integer (ties to even) and clips into -32768..32767, so a negative
 // excursion beyond full scale stays loud in the right direction instead of wrapping.
-std::int16_t toSample(double scaled);
+// Inline: it runs once for every sample a program writes.
+inline std::int16_t toSample(double scaled) {
+  const double clipped = std::clamp(scaled, -32768.0, 32767.0);
+  const double below = std::floor(clipped);
+  const double fraction = clipped - below;
+  const auto lower = static_cast<int>(below);
+  if (fraction > 0.5 || (fraction == 0.5 && (lower & 1) != 0)) return static_cast<std::int16_t>(lower + 1);
+  return static_cast<std::int16_t>(lower);
+}
 
 // Two-pass level adjustment: observe every raw value (pass 1), then scale the same values
 // again (pass 2) so that the largest positive one becomes exactly 32000.

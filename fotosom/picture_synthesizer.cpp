@@ -1,0 +1,108 @@
+#include "fotosom/picture_synthesizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/rounding.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "soundfile/level_adjuster.hpp"
+#include "soundfile/sound_file_writer.hpp"
+
+namespace cascata::fotosom {
+
+namespace {
+// Enough samples per hand-out that waking the workers costs little beside the work.
+constexpr std::uint32_t kBatchSamples = 32768;
+// About this many waveform bars over the whole sound.
+constexpr std::uint32_t kWaveformBars = 330;
+}  // namespace
+
+PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers)
+    : runtime_(runtime), graphics_(graphics), workers_(workers) {}
+
+PictureSynthesizer::~PictureSynthesizer() = default;
+
+void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit) {
+  grid_ = grid;
+  rowSumLimit_ = rowSumLimit;
+  plan_ = makeSynthesisPlan(grid.width, grid.height, spectralWidthHz, pixelMs);
+  rt::Random& random = runtime_.random();
+  random.seed(static_cast<std::uint64_t>(runtime_.clock().timeOfDayCs()));
+  std::vector<double> offsetsHz(grid.width);
+  for (double& offset : offsetsHz) offset = random.next();
+  tables_ = makeSynthesisTables(plan_, offsetsHz);
+  signal_ = std::make_unique<RawSignal>(plan_, tables_, grid_);
+  display_ = std::make_unique<ProgressDisplay>(graphics_, plan_, grid_);
+  display_->drawLabels();
+}
+
+void PictureSynthesizer::measure(soundfile::LevelAdjuster& level) {
+  const float provisionalScale = static_cast<float>(32000.0 / (50.0 * std::sqrt(static_cast<double>(rowSumLimit_))));
+  renderPass(provisionalScale, 500, [&](std::span<const std::int32_t> raw) {
+    for (std::int32_t value : raw) level.observe(value);
+  });
+}
+
+void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile::SoundFileWriter& writer) {
+  renderPass(level.gain(), 512, [&](std::span<const std::int32_t> raw) {
+    samples_.resize(raw.size());
+    std::transform(raw.begin(), raw.end(), samples_.begin(), [&](std::int32_t value) { return level.scale(value); });
+    writer.writeSamples(samples_);
+  });
+}
+
+void PictureSynthesizer::renderPass(float barScale, int barDivisor, const SegmentConsumer& consumer) {
+  const auto n = static_cast<std::uint32_t>(plan_.samplesPerSegment);
+  const int segmentsPerBatch = static_cast<int>(std::max<std::uint32_t>(1, kBatchSamples / n));
+  // The workers fill one batch while this thread walks the one before.
+  auto launch = [&](int firstSegment) {
+    std::vector<std::int32_t>& batch = batches_[(firstSegment / segmentsPerBatch) % 2];
+    batch.resize(static_cast<std::size_t>(std::min(segmentsPerBatch, plan_.segments - firstSegment)) * n);
+    const std::uint32_t firstSample = static_cast<std::uint32_t>(firstSegment) * n;
+    workers_.start(batch.size(), [this, &batch, firstSample](std::size_t begin, std::size_t end) {
+      signal_->compute(firstSample + static_cast<std::uint32_t>(begin), std::span(batch).subspan(begin, end - begin));
+    });
+  };
+  // Whatever ends the pass early (a stop, a failing write), no worker may outlive its batch.
+  struct WaitForWorkers {
+    WorkerPool& workers;
+    ~WaitForWorkers() { workers.wait(); }
+  } waitForWorkers{workers_};
+
+  display_->beginPass();
+  launch(0);
+  for (int first = 0; first < plan_.segments; first += segmentsPerBatch) {
+    workers_.wait();
+    if (first + segmentsPerBatch < plan_.segments) launch(first + segmentsPerBatch);
+    runtime_.checkStop();
+    runtime_.host().service(rt::WaitKind::Progress);
+    const std::vector<std::int32_t>& batch = batches_[(first / segmentsPerBatch) % 2];
+    for (std::size_t at = 0; at < batch.size(); at += n) {
+      const auto raw = std::span(batch).subspan(at, n);
+      walkSegment(first + static_cast<int>(at / n), raw, barScale, barDivisor);
+      consumer(raw);
+    }
+  }
+  display_->endPass();
+}
+
+void PictureSynthesizer::walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor) {
+  const std::uint32_t barEvery = plan_.totalSamples / kWaveformBars;
+  // The time counter after each sample: exact in the 32-bit float it is kept in.
+  std::uint32_t timeAfter = kFirstTime + static_cast<std::uint32_t>(segment) * static_cast<std::uint32_t>(raw.size()) + 1;
+  std::int32_t peak = 0;
+  display_->beginSegment(segment);
+  for (std::int32_t value : raw) {
+    peak = std::max(peak, value);
+    if (timeAfter % barEvery == 0) {
+      const auto scaled = rt::roundHalfEven(peak * static_cast<double>(barScale));
+      display_->drawBar(static_cast<int>(scaled / barDivisor));
+      peak = 0;
+    }
+    ++timeAfter;
+  }
+  display_->endSegment();
+}
+
+}  // namespace cascata::fotosom

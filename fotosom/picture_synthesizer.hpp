@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "fotosom/amplitude_grid.hpp"
+#include "fotosom/progress_display.hpp"
+#include "fotosom/raw_signal.hpp"
+#include "fotosom/synthesis_plan.hpp"
+
+namespace cascata::gfx {
+class Graphics;
+}
+namespace cascata::rt {
+class Runtime;
+}
+namespace cascata::soundfile {
+class LevelAdjuster;
+class SoundFileWriter;
+}  // namespace cascata::soundfile
+
+namespace cascata::fotosom {
+
+class WorkerPool;
+
+// Turns the amplitude grid into sound, twice over the same raw values: once to find the
+// level, once to write. The samples are computed on all workers a few segments at a time and
+// then walked in order on this thread, which draws the live displays as each sample passes.
+class PictureSynthesizer {
+ public:
+  using SegmentConsumer = std::function<void(std::span<const std::int32_t>)>;
+
+  PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers);
+  ~PictureSynthesizer();
+
+  // Tables, random column offsets (seeded from the clock) and the frequency labels.
+  // rowSumLimit is L, the largest row sum of amplitudes, which must be above 0.
+  void prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit);
+  std::uint32_t totalSamples() const { return plan_.totalSamples; }
+  const SynthesisPlan& plan() const { return plan_; }
+  const SynthesisTables& tables() const { return tables_; }
+
+  // Pass 1: every raw value to the level adjuster; waveform bars at a provisional scale.
+  void measure(soundfile::LevelAdjuster& level);
+  // Pass 2: the same values scaled by the adjuster's gain, appended one segment at a time.
+  void write(const soundfile::LevelAdjuster& level, soundfile::SoundFileWriter& writer);
+  // Either pass with any consumer; each call gets one whole segment's raw values, in order.
+  void renderPass(float barScale, int barDivisor, const SegmentConsumer& consumer);
+
+ private:
+  void walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor);
+
+  rt::Runtime& runtime_;
+  gfx::Graphics& graphics_;
+  WorkerPool& workers_;
+  AmplitudeGrid grid_;
+  SynthesisPlan plan_;
+  SynthesisTables tables_;
+  int rowSumLimit_ = 0;
+  std::unique_ptr<RawSignal> signal_;
+  std::unique_ptr<ProgressDisplay> display_;
+  std::array<std::vector<std::int32_t>, 2> batches_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace cascata::fotosom

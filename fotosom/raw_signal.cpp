@@ -1,0 +1,134 @@
+#include "fotosom/raw_signal.hpp"
+
+#include <algorithm>
+
+#include "platform/runtime/rounding.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CASCATA_HAVE_AVX2_PATH 1
+#endif
+
+namespace cascata::fotosom {
+
+namespace {
+constexpr int kLanes = 4;
+
+// Round to nearest, ties to even: the platform's rule, written for doubles we know are integral
+// after rounding.
+double roundEven(double value) { return static_cast<double>(rt::roundHalfEven(value)); }
+
+#ifdef CASCATA_HAVE_AVX2_PATH
+struct ColumnTerms {
+  __m256d time, ramp, half, inversePeriod, period, allLanes;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m256d contributionAvx2(const ColumnTerms& terms,
+                                                                               const double* sine, const double* rate,
+                                                                               const double* start,
+                                                                               const double* change) {
+  constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m256d phase = _mm256_round_pd(_mm256_mul_pd(terms.time, _mm256_loadu_pd(rate)), kRound);
+  // phase < 2^26, so (phase + 0.5) / 255 is never within 0.001 of a whole number.
+  const __m256d turns = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(phase, terms.half), terms.inversePeriod));
+  const __m128i entry = _mm256_cvttpd_epi32(_mm256_sub_pd(phase, _mm256_mul_pd(turns, terms.period)));
+  // The masked form: the plain one reads an undefined register that GCC 12 warns about.
+  const __m256d value = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), sine, entry, terms.allLanes, 8);
+  const __m256d envelope = _mm256_add_pd(_mm256_loadu_pd(start), _mm256_mul_pd(_mm256_loadu_pd(change), terms.ramp));
+  return _mm256_round_pd(_mm256_mul_pd(envelope, value), kRound);
+}
+
+__attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const double* sine, const double* rate, const double* start,
+                                                             const double* change, int columns, double t,
+                                                             double rampValue) {
+  const ColumnTerms terms{_mm256_set1_pd(t), _mm256_set1_pd(rampValue), _mm256_set1_pd(0.5),
+                          _mm256_set1_pd(1.0 / kSinePeriod), _mm256_set1_pd(kSinePeriod),
+                          _mm256_castsi256_pd(_mm256_set1_epi64x(-1))};
+  __m256d sumA = _mm256_setzero_pd();
+  __m256d sumB = _mm256_setzero_pd();
+  int c = 0;
+  for (; c + 2 * kLanes <= columns; c += 2 * kLanes) {
+    sumA = _mm256_add_pd(sumA, contributionAvx2(terms, sine, rate + c, start + c, change + c));
+    sumB = _mm256_add_pd(sumB, contributionAvx2(terms, sine, rate + c + kLanes, start + c + kLanes, change + c + kLanes));
+  }
+  for (; c < columns; c += kLanes) sumA = _mm256_add_pd(sumA, contributionAvx2(terms, sine, rate + c, start + c, change + c));
+  // Every term is a whole number below 2^16 in size: the sums are exact in any order.
+  alignas(32) double lanes[kLanes];
+  _mm256_store_pd(lanes, _mm256_add_pd(sumA, sumB));
+  return static_cast<std::int32_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+#endif
+
+}  // namespace
+
+RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, const AmplitudeGrid& grid)
+    : paddedColumns_((plan.width + kLanes - 1) / kLanes * kLanes), plan_(plan), tables_(tables) {
+  sine_.assign(tables.sine.begin(), tables.sine.end());
+  rate_.assign(paddedColumns_, 0.0);
+  for (int c = 0; c < plan.width; ++c) rate_[c] = tables.rate[c];
+  start_.assign(static_cast<std::size_t>(plan.segments) * paddedColumns_, 0.0);
+  change_.assign(start_.size(), 0.0);
+  for (int r = 0; r < plan.segments; ++r)
+    for (int c = 1; c <= plan.width; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r) * paddedColumns_ + (c - 1);
+      start_[at] = grid.at(c, r);
+      change_[at] = grid.at(c, r + 1) - grid.at(c, r);
+    }
+  // Position m + 1 of every segment reads ramp entry round((m + 1) * (100 / N)).
+  rampAt_.resize(plan.samplesPerSegment);
+  for (int m = 0; m < plan.samplesPerSegment; ++m)
+    rampAt_[m] = tables.ramp[static_cast<std::size_t>(rt::roundHalfEven((m + 1) * static_cast<double>(plan.rampPerSample)))];
+}
+
+bool RawSignal::usesVectorUnit() {
+#ifdef CASCATA_HAVE_AVX2_PATH
+  static const bool haveAvx2 = __builtin_cpu_supports("avx2");
+  return haveAvx2;
+#else
+  return false;
+#endif
+}
+
+template <typename SumColumns>
+void RawSignal::forEachSample(std::uint32_t firstSample, std::span<std::int32_t> out, const SumColumns& sumColumns) const {
+  const auto n = static_cast<std::uint32_t>(plan_.samplesPerSegment);
+  std::size_t i = 0;
+  while (i < out.size()) {
+    const std::uint32_t j = firstSample + static_cast<std::uint32_t>(i);
+    const std::uint32_t segment = j / n;
+    const std::size_t row = static_cast<std::size_t>(segment) * paddedColumns_;
+    const std::size_t end = std::min<std::size_t>(out.size(), i + (n - j % n));
+    for (std::uint32_t m = j % n; i < end; ++i, ++m) {
+      // The time counter is a 32-bit float, exact over the whole sound.
+      const auto t = static_cast<double>(static_cast<float>(kFirstTime + firstSample + i));
+      out[i] = sumColumns(row, t, rampAt_[m]);
+    }
+  }
+}
+
+void RawSignal::compute(std::uint32_t firstSample, std::span<std::int32_t> out) const {
+#ifdef CASCATA_HAVE_AVX2_PATH
+  if (usesVectorUnit()) {
+    forEachSample(firstSample, out, [&](std::size_t row, double t, double rampValue) {
+      return sumColumnsAvx2(sine_.data(), rate_.data(), start_.data() + row, change_.data() + row, paddedColumns_, t,
+                            rampValue);
+    });
+    return;
+  }
+#endif
+  computePlain(firstSample, out);
+}
+
+void RawSignal::computePlain(std::uint32_t firstSample, std::span<std::int32_t> out) const {
+  forEachSample(firstSample, out, [&](std::size_t row, double t, double rampValue) {
+    std::int32_t sum = 0;
+    for (int c = 0; c < plan_.width; ++c) {
+      const auto phase = rt::roundHalfEven(t * rate_[c]);
+      const double envelope = start_[row + c] + change_[row + c] * rampValue;
+      sum += static_cast<std::int32_t>(roundEven(envelope * sine_[phase % kSinePeriod]));
+    }
+    return sum;
+  });
+}
+
+}  // namespace cascata::fotosom

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "fotosom/raw_signal.hpp"
+#include "fotosom/synthesis_plan.hpp"
+#include "platform/runtime/rounding.hpp"
+#include "synthesis_fixture.hpp"
+
+namespace cascata::fotosom {
+namespace {
+
+using testing::makeGrid;
+using testing::SynthesisBench;
+
+TEST(SynthesisPlanTest, DerivedValuesAtTheEdges) {
+  struct Case {
+    int width, height, spectralWidthHz, pixelMs;
+    int samplesPerSegment, segments;
+    std::uint32_t totalSamples;
+    int lowEdgeHz;
+    float stepHz;
+  };
+  for (Case c : {Case{80, 20, 500, 50, 550, 21, 11550, 1250, 500.0f / 79.0f},
+                 Case{80, 20, 1001, 50, 550, 21, 11550, 1000, 1001.0f / 79.0f},
+                 Case{160, 160, 2400, 400, 4400, 161, 708400, 300, 2400.0f / 159.0f},
+                 Case{100, 30, 999, 200, 2200, 31, 68200, 1000, 999.0f / 99.0f}}) {
+    const SynthesisPlan plan = makeSynthesisPlan(c.width, c.height, c.spectralWidthHz, c.pixelMs);
+    EXPECT_EQ(plan.samplesPerSegment, c.samplesPerSegment);
+    EXPECT_EQ(plan.segments, c.segments);
+    EXPECT_EQ(plan.totalSamples, c.totalSamples);
+    EXPECT_EQ(plan.lowEdgeHz, c.lowEdgeHz) << c.spectralWidthHz;
+    EXPECT_EQ(plan.columnStepHz, c.stepHz);
+    EXPECT_EQ(plan.rampPerSample, 100.0f / static_cast<float>(c.samplesPerSegment));
+  }
+}
+
+TEST(SynthesisPlanTest, TablesHoldOnePeriodOf255AndARaisedCosineRise) {
+  const SynthesisPlan plan = makeSynthesisPlan(80, 20, 500, 50);
+  const std::vector<double> offsets(80, 0.5);
+  const SynthesisTables tables = makeSynthesisTables(plan, offsets);
+  EXPECT_EQ(tables.sine[0], 0.0f);
+  EXPECT_NEAR(tables.sine[255], 0.0f, 1e-6);
+  EXPECT_NEAR(tables.sine[64], std::sin(2 * std::numbers::pi * 64 / 255), 1e-7);
+  EXPECT_EQ(tables.ramp[0], 0.0f);
+  EXPECT_EQ(tables.ramp[50], 0.5f);
+  EXPECT_EQ(tables.ramp[100], 1.0f);
+  EXPECT_EQ(tables.rate[0], static_cast<float>((1250 + 0.5) / 43.0));
+  EXPECT_EQ(tables.rate[79], static_cast<float>((1250 + 79 * static_cast<double>(500.0f / 79.0f) + 0.5) / 43.0));
+}
+
+TEST(PictureSynthesizerTest, LabelsShowTheBandEdges) {
+  struct Case {
+    int spectralWidthHz;
+    const char* low;
+    const char* high;
+  };
+  for (Case c : {Case{500, "1250 Hz", "1750 Hz"}, Case{1001, "1000 Hz", "2001 Hz"}, Case{2400, "300 Hz", "2700 Hz"}}) {
+    SynthesisBench bench(1);
+    PictureSynthesizer synthesizer(bench.runtime, bench.pc.graphics, bench.workers);
+    synthesizer.prepare(makeGrid(80, 20, [](int, int) { return 9; }), c.spectralWidthHz, 50, 720);
+    const auto& journal = bench.pc.graphics.journal();
+    ASSERT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journal[0].text, c.low);
+    EXPECT_EQ(journal[0].x, 50);
+    EXPECT_EQ(journal[1].text, c.high);
+    EXPECT_EQ(journal[1].x, 170);
+    EXPECT_EQ(journal[1].y, 190);
+    EXPECT_EQ(journal[1].colour, 14);
+    EXPECT_EQ(journal[2].text, "Espectro do sinal");
+    EXPECT_EQ(journal[3].text, "Forma de onda do sinal de audio de 16 bits");
+    EXPECT_EQ(journal[3].colour, 15);
+  }
+}
+
+// Sample j by the formula, written out once more without any of the fast path's tricks.
+std::int32_t rawByFormula(const SynthesisPlan& plan, const SynthesisTables& tables, const AmplitudeGrid& grid,
+                          std::uint32_t j) {
+  const std::uint32_t n = plan.samplesPerSegment;
+  const int r = static_cast<int>(j / n);
+  const std::uint32_t m = j % n + 1;
+  const float t = static_cast<float>(10000 + j);
+  const auto k = rt::roundHalfEven(m * static_cast<double>(plan.rampPerSample));
+  std::int64_t sum = 0;
+  for (int c = 1; c <= plan.width; ++c) {
+    const int a0 = grid.at(c, r);
+    const int d = grid.at(c, r + 1) - grid.at(c, r);
+    const auto p = rt::roundHalfEven(static_cast<double>(t) * tables.rate[c - 1]) % 255;
+    sum += rt::roundHalfEven((a0 + d * static_cast<double>(tables.ramp[k])) * static_cast<double>(tables.sine[p]));
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+TEST(RawSignalTest, FastAndPlainPathsAndThePassesAgreeWithTheFormula) {
+  // 83 columns: the vector path's whole blocks and its remainder.
+  const AmplitudeGrid grid = makeGrid(83, 21, [](int c, int r) { return (c * 37 + r * 101) % 256; });
+  SynthesisBench bench;
+  const std::vector<std::int32_t> first = bench.render(grid, 2400, 50);
+  const std::vector<std::int32_t> second = bench.rawPass(*bench.synthesizer);
+  const SynthesisPlan& plan = bench.synthesizer->plan();
+  ASSERT_EQ(first.size(), plan.totalSamples);
+  EXPECT_EQ(first, second);
+
+  const RawSignal signal(plan, bench.synthesizer->tables(), grid);
+  std::vector<std::int32_t> plain(plan.totalSamples);
+  signal.computePlain(0, plain);
+  EXPECT_EQ(plain, first);
+  for (std::uint32_t j = 0; j < plan.totalSamples; j += 7)
+    ASSERT_EQ(first[j], rawByFormula(plan, bench.synthesizer->tables(), grid, j)) << "sample " << j;
+
+  SynthesisBench oneCore(1);
+  EXPECT_EQ(oneCore.render(grid, 2400, 50), first);
+}
+
+// The largest |sample| in a stretch, which for one tone follows its amplitude envelope.
+int envelopeAt(const std::vector<std::int32_t>& raw, std::size_t centre, std::size_t halfWidth) {
+  int largest = 0;
+  for (std::size_t j = centre - halfWidth; j <= centre + halfWidth; ++j) largest = std::max(largest, std::abs(raw[j]));
+  return largest;
+}
+
+TEST(RawSignalTest, OneBrightPixelIsARaisedCosinePulseTwoSegmentsLong) {
+  const AmplitudeGrid grid = makeGrid(80, 20, [](int c, int r) { return c == 40 && r == 5 ? 255 : 0; });
+  SynthesisBench bench;
+  const std::vector<std::int32_t> raw = bench.render(grid, 1000, 100);
+  const std::size_t n = bench.synthesizer->plan().samplesPerSegment;
+  for (std::size_t j = 0; j < raw.size(); ++j) {
+    if (j < 4 * n || j >= 6 * n) {
+      ASSERT_EQ(raw[j], 0) << "sample " << j;
+    }
+  }
+  // Rising through segment 4, full at its end, falling through segment 5.
+  const std::size_t window = 12;  // about half a period of the tone
+  EXPECT_LE(envelopeAt(raw, 4 * n + window, window), 2);
+  for (double phase : {0.25, 0.5, 0.75}) {
+    const double expected = 255 * (0.5 - 0.5 * std::cos(phase * std::numbers::pi));
+    const auto rising = static_cast<std::size_t>(4 * n + phase * n);
+    const auto falling = static_cast<std::size_t>(6 * n - phase * n);
+    EXPECT_NEAR(envelopeAt(raw, rising, window), expected, 6) << phase;
+    EXPECT_NEAR(envelopeAt(raw, falling, window), expected, 6) << phase;
+  }
+  EXPECT_NEAR(envelopeAt(raw, 5 * n, window), 255, 2);
+  EXPECT_LE(envelopeAt(raw, 6 * n - window - 1, window), 2);
+}
+
+TEST(RawSignalTest, ABlackRowBetweenBrightRowsIsSilenceAtItsMoment) {
+  const AmplitudeGrid grid = makeGrid(80, 20, [](int, int r) { return r == 8 ? 0 : 200; });
+  SynthesisBench bench;
+  const std::vector<std::int32_t> raw = bench.render(grid, 2400, 50);
+  const std::size_t n = bench.synthesizer->plan().samplesPerSegment;
+  // Segment 7 glides down to row 8's silence, which segment 8 starts from.
+  EXPECT_EQ(raw[8 * n - 1], 0);
+  EXPECT_EQ(raw[8 * n], 0);
+  EXPECT_LE(envelopeAt(raw, 8 * n, 5), 80);
+  EXPECT_GE(envelopeAt(raw, 7 * n + n / 4, 20), 2000);
+  EXPECT_GE(envelopeAt(raw, 9 * n - n / 4, 20), 2000);
+}
+
+// Energy of one frequency over a Hann-windowed stretch, by Goertzel's recurrence.
+double toneEnergy(const std::vector<std::int32_t>& raw, std::size_t begin, std::size_t length, double frequencyHz) {
+  const double w = 2 * std::numbers::pi * frequencyHz / 11025.0;
+  const double coefficient = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (length - 1));
+    const double s0 = raw[begin + i] * hann + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+}
+
+TEST(RawSignalTest, TheSpectrumOfTheSoundDrawsThePicture) {
+  // Diagonal bars of two widths, so that a mirrored or shifted picture would not pass.
+  auto lit = [](int c, int r) { return (c / 4 + r) % 5 == 0 || (c > 60 && r % 6 == 1); };
+  const AmplitudeGrid grid = makeGrid(80, 20, [&](int c, int r) { return lit(c, r) ? 255 : 0; });
+  SynthesisBench bench;
+  const std::vector<std::int32_t> raw = bench.render(grid, 2400, 400);
+  const std::size_t n = bench.synthesizer->plan().samplesPerSegment;
+  const auto& rate = bench.synthesizer->tables().rate;
+  // Row r sounds at full strength at the boundary of segments r - 1 and r.
+  const double fullTone = std::pow(255 * 0.5 * (n / 2) / 2.0, 2);
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 1; c <= 80; ++c) {
+      const double frequencyHz = rate[c - 1] * 11025.0 / 255.0;
+      const double energy = toneEnergy(raw, r * n - n / 4, n / 2, frequencyHz);
+      if (lit(c, r)) {
+        EXPECT_GT(energy, 0.5 * fullTone) << "column " << c << " row " << r;
+      } else {
+        EXPECT_LT(energy, 0.05 * fullTone) << "column " << c << " row " << r;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace cascata::fotosom
