@@ -13,6 +13,7 @@ namespace {
 // A text-mode program whose window cannot open has nowhere to show anything: the run ends
 // with the status of a station that is not set up.
 constexpr int kNoWindowStatus = 98;
+constexpr std::int64_t kProgressPumpIntervalUs = 1000;
 
 std::int64_t wallUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -62,7 +63,7 @@ bool WindowDisplay::openDisplay(std::string& reason) {
   return true;
 }
 
-void WindowDisplay::service(rt::WaitKind) {
+void WindowDisplay::service(rt::WaitKind why) {
   if (!view_) {
     std::string reason;
     if (!openDisplay(reason)) {
@@ -70,9 +71,15 @@ void WindowDisplay::service(rt::WaitKind) {
       pc_.runtime.halt(kNoWindowStatus);
     }
   }
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
-  presentIfDue();
+  std::int64_t nowUs = wallUs();
+  // Pumping costs a few microseconds; long work may report progress far more often than a
+  // person can notice, so its reports pump at most once a millisecond.
+  if (why != rt::WaitKind::Progress || nowUs - lastPumpUs_ >= kProgressPumpIntervalUs) {
+    lastPumpUs_ = nowUs;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    presentIfDue(nowUs);
+  }
   pc_.runtime.checkStop();
 }
 
@@ -131,7 +138,7 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   pc_.mouse.moveTo(point.x, point.y);
 }
 
-void WindowDisplay::presentIfDue() {
+void WindowDisplay::presentIfDue(std::int64_t nowUs) {
   bool pointerShown = pc_.mouse.pointerShown();
   if (pointerShown == hostCursorShown_) {
     // One pointer at a time: the driver's, drawn into the picture, or the desktop's.
@@ -140,7 +147,6 @@ void WindowDisplay::presentIfDue() {
   }
   ShownFrame frame{pc_.screen.revision(), std::nullopt};
   if (pointerShown) frame.pointer = PointerPosition{pc_.mouse.x(), pc_.mouse.y()};
-  std::int64_t nowUs = wallUs();
   if (!pacer_.due(nowUs, frame)) return;
   view_->show(renderScreen(pc_.screen, frame.pointer));
   pacer_.presented(nowUs, frame);

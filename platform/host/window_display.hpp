@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,13 +35,14 @@ class WindowDisplay final : public DisplayBackend {
   explicit WindowDisplay(Pc& pc) : pc_(pc) {}
   void handle(const SDL_Event& event);
   void movePointer(int windowX, int windowY);
-  void presentIfDue();
+  void presentIfDue(std::int64_t nowUs);
 
   Pc& pc_;
   std::unique_ptr<WindowView> view_;
   PresentPacer pacer_;
   bool closeRequested_ = false;
   bool hostCursorShown_ = true;
+  std::int64_t lastPumpUs_ = 0;
 };
 
 }  // namespace cascata::host
