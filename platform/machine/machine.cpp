@@ -1,5 +1,7 @@
 #include "platform/machine/machine.hpp"
 
+#include <stdexcept>
+
 namespace cascata::machine {
 
 namespace {
@@ -16,7 +18,16 @@ Machine::Machine(rt::Runtime& runtime, std::uint32_t heapStartLinear)
       cpu_(memory_, ports_),
       dos_(cpu_),
       deviceClock_(makeDeviceClock(runtime, ports_, cpu_)) {
+  if (heapStartLinear < kDataSegmentEnd) throw std::invalid_argument("the heap starts above the data segment");
   ports_.setAfterAccess([this] { cpu_.serviceInterrupts(); });
+}
+
+FarPointer Machine::reserveGlobal(std::uint32_t sizeBytes) {
+  std::uint32_t aligned = (sizeBytes + 15) / 16 * 16;
+  if (aligned > kDataSegmentEnd - nextGlobalLinear_) throw std::length_error("the data segment is full");
+  FarPointer at = FarPointer::normalised(nextGlobalLinear_);
+  nextGlobalLinear_ += aligned;
+  return at;
 }
 
 void Machine::idle() {

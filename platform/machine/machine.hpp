@@ -27,6 +27,13 @@ class Machine {
   Cpu& cpu() { return cpu_; }
   DeviceClock& deviceClock() { return *deviceClock_; }
 
+  // Room for a global of the program that something addresses by far pointer (a record the
+  // extended-memory driver reads, a buffer it fills): taken from the program's data segment,
+  // below the heap, for the whole run. Throws std::length_error when the segment is full.
+  FarPointer reserveGlobal(std::uint32_t sizeBytes);
+  static constexpr std::uint32_t kDataSegmentStart = 0x01000;
+  static constexpr std::uint32_t kDataSegmentEnd = 0x11000;  // 64 KB
+
   // What a program does while it waits for a device: with the virtual clock, time jumps to the
   // next device event; with the real clock, about a millisecond passes. Either way a stop that
   // was asked for happens here and the display stays alive.
@@ -40,6 +47,7 @@ class Machine {
   Cpu cpu_;
   DosServices dos_;
   std::unique_ptr<DeviceClock> deviceClock_;
+  std::uint32_t nextGlobalLinear_ = kDataSegmentStart;
 };
 
 }  // namespace cascata::machine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/machine/machine.hpp"
@@ -104,6 +105,15 @@ TEST_F(VirtualMachine, ACancelledDeviceEventNeverRuns) {
   machine.deviceClock().cancel(id);
   runtime.delayMs(5);
   EXPECT_FALSE(ran);
+}
+
+TEST_F(VirtualMachine, GlobalsComeFromTheDataSegmentBelowTheHeapUntilItIsFull) {
+  FarPointer first = machine.reserveGlobal(16);
+  FarPointer second = machine.reserveGlobal(3);
+  EXPECT_EQ(first.linear(), Machine::kDataSegmentStart);
+  EXPECT_EQ(second.linear(), Machine::kDataSegmentStart + 16);
+  EXPECT_LE(machine.reserveGlobal(0xFFE0 - 16).linear() + 0xFFE0 - 16, machine.heap().startLinear());
+  EXPECT_THROW(machine.reserveGlobal(32), std::length_error);
 }
 
 TEST_F(VirtualMachine, IdleEndsTheProgramWhenAStopWasAsked) {
