@@ -1,5 +1,6 @@
 #include "assina/assina_program.hpp"
 
+#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,9 +43,14 @@ bool leaves(con::Console& console) { return readKeyPress(console) == con::keys::
 
 void startGraphics(Pc& pc) {
   if (gfx::GraphResult result = pc.graphics.open(); result != gfx::GraphResult::Ok) {
-    pc.console.writeLine("Graphics error:" + std::string(gfx::graphResultMessage(result)));
+    const std::string line = "Graphics error:" + std::string(gfx::graphResultMessage(result));
+    pc.console.writeLine(line);
+    std::cerr << line << std::endl;  // without a display the text page is not seen
     pc.runtime.halt(kGraphicsErrorStatus);
   }
+  // However the run ends (a prompt, an error screen, a failed write), the text screen returns.
+  gfx::Graphics& graphics = pc.graphics;
+  pc.runtime.exitChain().add([&graphics] { graphics.close(); });
 }
 
 // Reads, checks and edits the settings in memory; a problem is shown and nothing is written.
@@ -106,7 +112,6 @@ void runAssina(Pc& pc) {
   startGraphics(pc);
   AssinaRun run(pc);
   runScreens(run);
-  pc.graphics.close();
 }
 
 }  // namespace cascata::assina
