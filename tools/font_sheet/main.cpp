@@ -1,5 +1,6 @@
 // Draws every font at the sizes the programs use and saves the screen as a PNG, to look at
 // the glyphs:  cascata_font_sheet OUTPUT.png [ZOOM]
+// Each line is labelled with its font number and size.
 #include <png.h>
 
 #include <cstdio>
@@ -32,8 +33,8 @@ struct SheetLine {
 std::vector<SheetLine> sheetLines() {
   const std::string lower = printableAscii(32, 79), upper = printableAscii(80, 126);
   return {
-      {FontId::Bitmap8x8, 1, 15, printableAscii(32, 109)},
-      {FontId::Bitmap8x8, 1, 15, printableAscii(110, 126) + " \x80\x81\x82\x83\x87\x88\x8A\xA0\xA1\xA2\xA3\xA4\xB0\xB1\xB2\xC9\xCD\xBB\xDB"},
+ {FontId::Bitmap8x8, 1, 15, printableAscii(32, 104)},
+      {FontId::Bitmap8x8, 1, 15, printableAscii(105, 126) + " \x80\x81\x82\x83\x87\x88\x8A\xA0\xA1\xA2\xA3\xA4\xB0\xB1\xB2\xC9\xCD\xBB\xDB"},
       {FontId::Bitmap8x8, 2, 14, " R I S C O T O M   por   P X 0 A A A"},
       {FontId::Small, 3, 11, printableAscii(32, 126)},
       {FontId::Small, 4, 15, printableAscii(32, 126)},
@@ -53,13 +54,20 @@ std::vector<SheetLine> sheetLines() {
 }
 
 void drawSheet(Screen& screen) {
+  constexpr std::uint8_t kLabelColour = 8;
+  const TextStyle labelStyle{.font = FontId::Bitmap8x8, .size = 1};
   int y = 4;
   for (const SheetLine& line : sheetLines()) {
     const TextStyle style{.font = line.font, .size = line.size};
     const auto colour = static_cast<std::uint8_t>(line.colour);
-    drawText(style, 4, y, line.text, [&](int px, int py) { screen.setPixel(px, py, colour); });
+    const std::string label = std::to_string(static_cast<int>(line.font)) + "/" + std::to_string(line.size);
+    drawText(labelStyle, 4, y, label, [&](int px, int py) { screen.setPixel(px, py, kLabelColour); });
+    drawText(style, 48, y, line.text, [&](int px, int py) { screen.setPixel(px, py, colour); });
     y += textHeight(style, line.text) + (line.font == FontId::Bitmap8x8 ? 2 : textHeight(style, line.text) / 3);
   }
+  const TextStyle vertical{.font = FontId::Small, .direction = TextDirection::Vertical, .size = 6,
+                           .vertical = VerticalJustify::Bottom};
+  drawText(vertical, 600, 470, "Vertical: reads upwards", [&](int px, int py) { screen.setPixel(px, py, 14); });
 }
 
 bool writePng(const Screen& screen, const char* path, int zoom) {

@@ -51,7 +51,13 @@ DesignedGlyph designGlyph(const HersheyGlyph& glyph, const GlyphRules& rules) {
                                  toSubunits(y * (y < 0 ? riseScale : sinkScale)), i > 0});
     }
   }
-  designed.advance = (rules.leftBearing + inkWidth + rules.rightBearing) * kSubunitsPerUnit;
+  const std::size_t drawnPoints = designed.points.size();
+  for (std::size_t i = 0; rules.emboldenUnits > 0 && i < drawnPoints; ++i) {
+    DesignedPoint shifted = designed.points[i];
+    shifted.x += rules.emboldenUnits * kSubunitsPerUnit;
+    designed.points.push_back(shifted);
+  }
+  designed.advance = (rules.leftBearing + inkWidth + rules.emboldenUnits + rules.rightBearing) * kSubunitsPerUnit;
   return designed;
 }
 

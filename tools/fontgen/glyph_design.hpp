@@ -16,6 +16,7 @@ struct GlyphRules {
   int leftBearing = 0;   // blank before the ink
   int rightBearing = 0;  // blank after the ink
   int maxInkWidth = 0;   // wider glyphs are narrowed to this
+  int emboldenUnits = 0; // every stroke drawn again this far to the right
 };
 
 struct DesignedPoint {
@@ -32,7 +33,7 @@ struct DesignedGlyph {
 // Places a Hershey glyph in its cell: the ink starts one left bearing after the origin and the
 // advance ends one right bearing after it; ink that rises above the cap line or sinks below the
 // descender line is pressed into the body, so every glyph fits the box the font promises;
-// dots are drawn as single points.
+// dots are drawn as single points. Emboldening widens the ink and the advance.
 // A glyph without ink keeps its Hershey cell width.
 DesignedGlyph designGlyph(const HersheyGlyph& glyph, const GlyphRules& rules);
 

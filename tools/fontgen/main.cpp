@@ -24,7 +24,8 @@ constexpr int kLastCode = 126;
 
 // The stroked faces. Scales and bearings are chosen so that the small font at size 6 fits a
 // 7-dot-wide, 10-row cell above its descenders and a 9-dot pitch, and triplex size 1 fits a
-// 16-row button label.
+// 16-row button label. The bold face's strokes are doubled, as its thin Times strokes alone
+// would look no heavier than triplex.
 struct StrokeDesign {
   const char* function;
   const char* file;
@@ -36,7 +37,7 @@ struct StrokeDesign {
 constexpr StrokeDesign kStrokeDesigns[] = {
     {"triplexFont", "rowmant.jhf", 0.42, 7, {2, 3, 30}},
     {"smallFont", "rowmans.jhf", 0.07, 14, {1, 6, 14}},
-    {"boldFont", "timesrb.jhf", 0.25, 7, {2, 3, 30}},
+    {"boldFont", "timesrb.jhf", 0.25, 7, {2, 3, 30, 1}},
 };
 
 struct BitmapDesign {

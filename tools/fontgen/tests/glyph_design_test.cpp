@@ -64,6 +64,20 @@ TEST(GlyphDesign, DotsBecomeSinglePointsAndLargerLoopsStay) {
   EXPECT_EQ(ring.points.size(), 5u);
 }
 
+TEST(GlyphDesign, EmboldeningDrawsEveryStrokeAgainFurtherRight) {
+  const auto stem = glyphOf({{{0, -12}, {0, 9}}});
+  GlyphRules bold = kRules;
+  bold.emboldenUnits = 1;
+  const auto plain = designGlyph(stem, kRules), heavy = designGlyph(stem, bold);
+  ASSERT_EQ(heavy.points.size(), 2 * plain.points.size());
+  for (std::size_t i = 0; i < plain.points.size(); ++i) {
+    EXPECT_EQ(heavy.points[i].x, plain.points[i].x);
+    EXPECT_EQ(heavy.points[plain.points.size() + i].x, plain.points[i].x + kUnit);
+    EXPECT_EQ(heavy.points[plain.points.size() + i].drawsLine, plain.points[i].drawsLine);
+  }
+  EXPECT_EQ(heavy.advance, plain.advance + kUnit);
+}
+
 TEST(GlyphDesign, AGlyphWithoutInkKeepsItsCellWidth) {
   const auto blank = designGlyph(HersheyGlyph{.number = 699, .left = -8, .right = 8, .strokes = {}}, kRules);
   EXPECT_TRUE(blank.points.empty());
