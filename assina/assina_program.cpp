@@ -2,7 +2,6 @@
 
 #include <iostream>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -53,29 +52,19 @@ void startGraphics(Pc& pc) {
   pc.runtime.exitChain().add([&graphics] { graphics.close(); });
 }
 
-// Reads, checks and edits the settings in memory; a problem is shown and nothing is written.
-bool takeSettings(AssinaRun& run) {
-  std::optional<SettingsProblem> problem;
-  if (auto bytes = readSettingsFile(run.pc.runtime)) {
-    run.settingsBytes = std::move(*bytes);
-    auto reading = readStationSettings(run.settingsBytes);
-    if (auto* settings = std::get_if<StationSettings>(&reading)) {
-      run.settings = std::move(*settings);
-      auto edited = editedSettings(run.settingsBytes, run.settings);
-      if (auto* bytesEdited = std::get_if<std::vector<std::uint8_t>>(&edited))
-        run.editedBytes = std::move(*bytesEdited);
-      else
-        problem = std::get<SettingsProblem>(edited);
-    } else {
-      problem = std::get<SettingsProblem>(reading);
-    }
-  } else {
-    problem = SettingsProblem{SettingsProblem::Kind::FileTooLarge, {}};
-  }
-  if (!problem) return true;
-  showSettingsProblem(run.pc.graphics, *problem);
-  readKeyPress(run.pc.console);
-  return false;
+// Reads, checks and edits the settings in memory; nothing is written yet. Gives why they
+// cannot be used, if they cannot.
+std::optional<SettingsProblem> takeSettings(AssinaRun& run) {
+  auto bytes = readSettingsFile(run.pc.runtime);
+  if (!bytes) return SettingsProblem{SettingsProblem::Kind::FileTooLarge, {}};
+  run.settingsBytes = std::move(*bytes);
+  auto reading = readStationSettings(run.settingsBytes);
+  if (auto* problem = std::get_if<SettingsProblem>(&reading)) return *problem;
+  run.settings = std::get<StationSettings>(std::move(reading));
+  auto edited = editedSettings(run.settingsBytes, run.settings);
+  if (auto* problem = std::get_if<SettingsProblem>(&edited)) return *problem;
+  run.editedBytes = std::get<std::vector<std::uint8_t>>(std::move(edited));
+  return std::nullopt;
 }
 
 void writeFiles(AssinaRun& run) {
@@ -97,7 +86,11 @@ void runScreens(AssinaRun& run) {
     return;
   }
   showCreatingHeading(pc.graphics);
-  if (!takeSettings(run)) return;
+  if (auto problem = takeSettings(run)) {
+    showSettingsProblem(pc.graphics, *problem);
+    readKeyPress(pc.console);
+    return;
+  }
   showStationValues(pc.graphics, run.settings.callSign, run.settings.outputLevel);
   if (leaves(pc.console)) return;
 

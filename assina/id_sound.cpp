@@ -22,6 +22,7 @@ struct TailStretch {
 };
 constexpr std::array<TailStretch, 5> kTail{{{240, false}, {80, true}, {80, false}, {80, true}, {240, false}}};
 constexpr int kLeadInBlocks = 720;
+static_assert(kLeadInBlocks * kReferenceBlockSamples == kLeadInSamples);
 
 class IdTone {
  public:

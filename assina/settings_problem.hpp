@@ -10,7 +10,7 @@ struct SettingsProblem {
     LevelTooLow,       // digital output level below 200
     EmptyCallSign,     // "Call=" with nothing after it
     MissingKey,        // a searched pattern absent, or beyond the bytes read (what: the pattern)
-    LevelUnreadable,   // the level is not a whole number of 0..65535 (what: its text)
+    LevelUnreadable,   // the level is not a whole number of 0..65535
     ValueTooLong,      // a value longer than its limit (what: the pattern of its key)
     EmptyValue,        // an edited value with nothing to replace (what: the pattern of its key)
     FolderUnknown,     // the folder value holds no "\His"

@@ -69,8 +69,8 @@ std::variant<StationSettings, SettingsProblem> readStationSettings(std::span<con
   std::size_t levelEnd = valueEnd(bytes, levelStart);
   std::string_view levelText = textOf(bytes, levelStart, levelEnd).substr(0, kLevelTextLimit);
   auto level = wholeNumber(levelText);
-  if (!level || *level > 0xFFFF) return SettingsProblem{Kind::LevelUnreadable, std::string(levelText)};
-  if (*level < kLowestOutputLevel) return SettingsProblem{Kind::LevelTooLow, std::string(levelText)};
+  if (!level || *level > 0xFFFF) return SettingsProblem{Kind::LevelUnreadable, {}};
+  if (*level < kLowestOutputLevel) return SettingsProblem{Kind::LevelTooLow, {}};
   settings.outputLevel = static_cast<std::uint16_t>(*level);
 
   auto callKey = findPattern(bytes, levelEnd, kCallKey);
