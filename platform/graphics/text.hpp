@@ -29,7 +29,13 @@ struct TextStyle {
 using PlotFn = std::function<void(int x, int y)>;
 
 // The text box of a string: width is the sum of the characters' advances, height the font's
-// line height at that size. Justification places this box relative to the given point.
+// line height at that size. Justification places this box relative to the given point: Left
+// puts its left edge at x, Centre at x - width / 2, Right at x - width (so the box ends just
+// before x); Top puts its top at y, Centre at y - height / 2, Bottom at y - height. The bitmap
+// font's box is 8 n wide per character and 8 n high. A stroked font's box runs from a top
+// margin above the cap line down to the baseline row; descenders hang below it. Vertical text
+// is the box turned a quarter left, so that it reads upwards, and justified as turned (height
+// wide, width high).
 int textWidth(const TextStyle& style, std::string_view text);
 int textHeight(const TextStyle& style, std::string_view text);
 
