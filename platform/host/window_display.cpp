@@ -149,7 +149,7 @@ void WindowDisplay::presentIfDue(std::int64_t nowUs) {
   if (pointerShown) frame.pointer = PointerPosition{pc_.mouse.x(), pc_.mouse.y()};
   if (!pacer_.due(nowUs, frame)) return;
   view_->show(renderScreen(pc_.screen, frame.pointer));
-  pacer_.presented(nowUs, frame);
+  pacer_.presented(nowUs, wallUs() - nowUs, frame);
 }
 
 void WindowDisplay::showFatalMessage(const std::string& line) {

@@ -1,5 +1,7 @@
 #include "platform/host/window_pacing.hpp"
 
+#include <algorithm>
+
 namespace cascata::host {
 
 namespace {
@@ -14,13 +16,14 @@ bool samePointer(const std::optional<PointerPosition>& a, const std::optional<Po
 bool PresentPacer::due(std::int64_t nowUs, const ShownFrame& frame) const {
   if (!everPresented_) return true;
   bool changed = stale_ || frame.revision != shown_.revision || !samePointer(frame.pointer, shown_.pointer);
-  return changed && nowUs - lastPresentUs_ >= kMinimumIntervalUs;
+  return changed && nowUs - lastPresentUs_ >= intervalUs_;
 }
 
-void PresentPacer::presented(std::int64_t nowUs, const ShownFrame& frame) {
+void PresentPacer::presented(std::int64_t startUs, std::int64_t costUs, const ShownFrame& frame) {
   everPresented_ = true;
   stale_ = false;
-  lastPresentUs_ = nowUs;
+  lastPresentUs_ = startUs;
+  intervalUs_ = std::max(kMinimumIntervalUs, kIntervalPerPresentCost * costUs);
   shown_ = frame;
 }
 
