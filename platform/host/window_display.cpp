@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/host/key_mapping.hpp"
@@ -22,6 +23,15 @@ std::int64_t wallUs() {
 
 void pushBytes(con::Keyboard& keyboard, const std::vector<std::uint8_t>& bytes) {
   for (std::uint8_t byte : bytes) keyboard.push(byte);
+}
+
+std::optional<con::MouseButton> mouseButton(std::uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return con::MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return con::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return con::MouseButton::Middle;
+    default: return std::nullopt;
+  }
 }
 
 // Where no display answers, SDL falls back on drivers that draw nowhere; those count only when
@@ -90,44 +100,25 @@ void WindowDisplay::handle(const SDL_Event& event) {
       if (!closeRequested_) pc_.runtime.requestStop(0);
       closeRequested_ = true;
       break;
-    case SDL_KEYDOWN:
-      pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod));
-      break;
-    case SDL_TEXTINPUT:
-      pushBytes(pc_.keyboard, textInputBytes(event.text.text));
-      break;
-    case SDL_MOUSEMOTION:
-      movePointer(event.motion.x, event.motion.y);
-      break;
+    case SDL_KEYDOWN: pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod)); break;
+    case SDL_TEXTINPUT: pushBytes(pc_.keyboard, textInputBytes(event.text.text)); break;
+    case SDL_MOUSEMOTION: movePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      con::MouseButton button;
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-          button = con::MouseButton::Left;
-          break;
-        case SDL_BUTTON_RIGHT:
-          button = con::MouseButton::Right;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          button = con::MouseButton::Middle;
-          break;
-        default:
-          return;
-      }
+      std::optional<con::MouseButton> button = mouseButton(event.button.button);
+      if (!button) break;
       movePointer(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN)
-        pc_.mouse.press(button);
+        pc_.mouse.press(*button);
       else
-        pc_.mouse.release(button);
+        pc_.mouse.release(*button);
       break;
     }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         pacer_.invalidate();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
