@@ -68,6 +68,11 @@ void Graphics::setFillStyle(FillPattern pattern, int colour) {
 }
 
 void Graphics::setTextStyle(FontId font, TextDirection direction, int size) {
+  // A font number the library does not have leaves the style as it was.
+  if (!isKnownFont(static_cast<int>(font))) {
+    lastResult_ = GraphResult::InvalidFontNumber;
+    return;
+  }
   textStyle_.font = font;
   textStyle_.direction = direction;
   textStyle_.size = std::clamp(size, 1, 10);

@@ -127,6 +127,14 @@ TEST_F(GraphicsTest, OpeningAgainStartsFromACleanScreenAndTheDefaults) {
   EXPECT_EQ(pixelsOf(15).size(), 4u);
 }
 
+TEST_F(GraphicsTest, AnUnknownFontNumberLeavesTheTextStyleAsItWas) {
+  graphics.setTextStyle(FontId::Small, TextDirection::Horizontal, 6);
+  graphics.setTextStyle(static_cast<FontId>(4), TextDirection::Horizontal, 2);
+  EXPECT_EQ(graphics.textStyle().font, FontId::Small);
+  EXPECT_EQ(graphics.textStyle().size, 6);
+  EXPECT_EQ(graphics.lastResult(), GraphResult::InvalidFontNumber);
+}
+
 TEST(GraphResultMessages, EveryCodeHasItsOwnMessage) {
   std::set<std::string_view> messages;
   for (int code = 0; code >= -14; --code) messages.insert(graphResultMessage(static_cast<GraphResult>(code)));
