@@ -1,0 +1,276 @@
+#include "fotosom/converter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "bmp_fixture.hpp"
+#include "platform/host/headless_session.hpp"
+#include "temp_folder.hpp"
+
+namespace cascata::fotosom {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// Past both help pages.
+constexpr const char* kHelpPages = "key Enter\nkey Enter\n";
+
+std::string values(const std::string& widthHz, const std::string& durationMs) {
+  return "type " + widthHz + "\nkey Enter\ntype " + durationMs + "\nkey Enter\n";
+}
+
+std::string name(const std::string& picture) { return "type " + picture + "\nkey Enter\n"; }
+
+struct RunResult {
+  int status = -1;
+  std::vector<gfx::JournalEntry> journal;
+  std::string errors;
+  gfx::DisplayMode modeAfter = gfx::DisplayMode::Graphics;
+
+  int count(const std::string& text) const {
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const auto& e) { return e.text == text; }));
+  }
+  const gfx::JournalEntry* find(const std::string& text) const {
+    auto at = std::find_if(journal.begin(), journal.end(), [&](const auto& e) { return e.text == text; });
+    return at == journal.end() ? nullptr : &*at;
+  }
+  bool shows(const std::string& text, int x, int y, int colour) const {
+    return std::any_of(journal.begin(), journal.end(),
+                       [&](const auto& e) { return e.text == text && e.x == x && e.y == y && e.colour == colour; });
+  }
+};
+
+RunResult runFotosom(const std::string& script) {
+  host::HeadlessSession session(script, "fotosom");
+  RunResult run;
+  ::testing::internal::CaptureStderr();
+  run.status = session.run([](Pc& pc) { runConverter(pc); });
+  run.errors = ::testing::internal::GetCapturedStderr();
+  run.journal = session.pc().graphics.journal();
+  run.modeAfter = session.pc().screen.mode();
+  return run;
+}
+
+std::vector<std::uint8_t> readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Stripes of light and dark, so that every row sounds.
+Rgb stripes(int x, int y) { return (x / 10 + y / 5) % 2 ? Rgb{250, 200, 60} : Rgb{30, 30, 90}; }
+
+class ConverterTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
+  writeBmp("FOTO1.bmp", 100, 30, stripes);
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("0800", "200") + name("FOTO1") + "key w\nkey Enter\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.shows("OK: FOTO1.bmp tem formato BMP 24 bits,", 275, 265, 14));
+  EXPECT_TRUE(run.shows("largura 100  e altura  30  (pixel)", 275, 285, 14));
+  EXPECT_TRUE(run.shows("largura espectral = 0800 Hz", 275, 325, 14));
+  EXPECT_TRUE(run.shows("duracao total =   7 segundos", 275, 345, 14));
+  EXPECT_TRUE(run.shows("Calculando o sinal de audio ...", 275, 365, 15));
+  EXPECT_TRUE(run.shows("Ajustando o nivel e gravando ...", 275, 385, 15));
+  EXPECT_TRUE(run.shows("1100 Hz", 50, 190, 14));
+  EXPECT_TRUE(run.shows("1900 Hz", 170, 190, 14));
+  EXPECT_TRUE(run.shows("OK ! : FOTO1.wav gravado.", 275, 405, 14));
+  EXPECT_TRUE(run.shows("Aperte uma tecla para sair.", 275, 425, 14));
+  EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+
+  const auto wav = readAll("FOTO1.wav");
+  const std::size_t samples = 31 * 11 * 200;
+  ASSERT_EQ(wav.size(), 44 + 2 * samples);
+  int largest = -32768;
+  for (std::size_t i = 44; i < wav.size(); i += 2)
+    largest = std::max(largest, static_cast<int>(static_cast<std::int16_t>(wav[i] | wav[i + 1] << 8)));
+  EXPECT_EQ(largest, 32000);
+}
+
+TEST_F(ConverterTest, UpperAndLowerCaseMWriteAnMmvFile) {
+  writeBmp("foto2.bmp", 80, 20, stripes);
+  for (const char* key : {"m", "M"}) {
+    const RunResult run = runFotosom(std::string(kHelpPages) + values("500", "50") + name("foto2") + "key " + key +
+                               "\nkey Enter\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.shows("OK ! : foto2.mmv gravado.", 275, 405, 14));
+    EXPECT_TRUE(run.find("1250 Hz") && run.find("1750 Hz"));
+    const auto mmv = readAll("foto2.mmv");
+    ASSERT_EQ(mmv.size(), 4 + 2 * 11550u);
+    EXPECT_EQ(mmv[0], 0x55);
+    EXPECT_EQ(mmv[1], 0xAA);
+    fs::remove("foto2.mmv");
+  }
+}
+
+TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
+  writeBmp("narrow.bmp", 79, 20, stripes);
+  writeBmp("low.bmp", 80, 19, stripes);
+  writeBmp("big.bmp", 161, 10, stripes);
+  writeBmp("small.bmp", 79, 19, stripes);
+  writeBmp("eight.bmp", 100, 30, stripes, {.bitsPerPixel = 8});
+  writeBmp("notbm.bmp", 100, 30, stripes, {.badSignature = true});
+  writeBmp("topdown.bmp", 100, 30, stripes, {.topDown = true});
+  struct Case {
+    const char* picture;
+    std::vector<std::pair<int, std::string>> lines;  // y, text
+    int colour;
+  };
+  const std::string here = fs::current_path().string();
+  const Case cases[] = {
+      {"missing", {{50, "O arquivo  missing.bmp  NAO EXISTE !"}, {70, "O arquivo precisa estar no diretorio :"}, {90, here}}, 14},
+      {"narrow", {{40, "O arquivo narrow.bmp esta"}, {60, "com largura menor que 80 !"}}, 12},
+      {"low", {{40, "O arquivo low.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
+      {"big", {{40, "O arquivo big.bmp esta"}, {60, "com largura ou altura maior que 160 !"}}, 12},
+      {"small", {{40, "O arquivo small.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
+      {"eight", {{40, "O arquivo eight.bmp"}, {60, "nao esta no formato BMP de 24 bits !"}}, 12},
+      {"notbm", {{40, "O arquivo notbm.bmp"}, {60, "nao esta no formato BMP de 24 bits !"}}, 12},
+      {"topdown", {{40, "O arquivo topdown.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
+  };
+  std::string script = std::string(kHelpPages) + values("1000", "100");
+  for (const Case& c : cases) script += name(c.picture);
+  const RunResult run = runFotosom(script + "key Esc\n");
+  EXPECT_EQ(run.status, 0);
+  for (const Case& c : cases)
+    for (const auto& [y, text] : c.lines) EXPECT_TRUE(run.shows(text, 270, y, c.colour)) << text;
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 9);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 7) << "no file written";
+}
+
+TEST_F(ConverterTest, OutOfRangeAndNonNumericEntriesAreAskedAgain) {
+  std::string script = kHelpPages;
+  for (const char* entry : {"499", "2401", "", "5x0", "2400", "49", "401", "", "-50", "400"})
+    script += (*entry ? "type " + std::string(entry) + "\n" : std::string()) + "key Enter\n";
+  const RunResult run = runFotosom(script + "key Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.count(" Digite o valor da largura espectral"), 5);
+  EXPECT_EQ(run.count(" Digite o valor da duracao de cada"), 5);
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 1);
+}
+
+TEST_F(ConverterTest, TheRangeEdgesAreAccepted) {
+  for (const auto& [widthHz, durationMs] : {std::pair{"500", "50"}, std::pair{"2400", "400"}}) {
+    const RunResult run = runFotosom(std::string(kHelpPages) + values(widthHz, durationMs) + "key Esc\n");
+    EXPECT_EQ(run.count(" Digite o valor da largura espectral"), 1) << widthHz;
+    EXPECT_EQ(run.count(" Digite o valor da duracao de cada"), 1) << durationMs;
+    EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 1);
+  }
+}
+
+TEST_F(ConverterTest, ANinthCharacterAndBlanksAreIgnoredAndBackspaceCorrects) {
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") +
+                             "type ab cdefghij\nkey Enter\ntype xyz\nkey Backspace\nkey Backspace\ntype q\nkey Enter\n"
+                             "key Esc\n");
+  EXPECT_TRUE(run.find("O arquivo  abcdefgh.bmp  NAO EXISTE !"));
+  EXPECT_TRUE(run.find("O arquivo  xq.bmp  NAO EXISTE !"));
+  // The typed characters are drawn one by one in the field, 9 pixels apart.
+  const gfx::JournalEntry* h = nullptr;
+  for (const auto& e : run.journal)
+    if (e.text == "h") h = &e;
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->x, 290 + 7 * 9 + 1);
+  EXPECT_EQ(h->y, 340 - 3);
+  EXPECT_EQ(h->colour, 15);
+  EXPECT_EQ(h->style.font, gfx::FontId::Small);
+  EXPECT_EQ(h->style.size, 6);
+  EXPECT_EQ(run.count("i"), 0);
+  EXPECT_EQ(run.count("j"), 0);
+}
+
+TEST_F(ConverterTest, EscAtEachPromptEndsTheRunWithNothingWritten) {
+  writeBmp("foto.bmp", 80, 20, stripes);
+  for (const std::string& script : {std::string(kHelpPages) + "type 12\nkey Esc\n",
+                                    std::string(kHelpPages) + "type 1000\nkey Enter\nkey Esc\n",
+                                    std::string(kHelpPages) + values("1000", "100") + "type foto\nkey Esc\n"}) {
+    const RunResult run = runFotosom(script);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+    EXPECT_FALSE(fs::exists("foto.wav") || fs::exists("foto.mmv"));
+  }
+}
+
+TEST_F(ConverterTest, EscAtTheChoiceShowsBothHelpPagesAndAsksAllThreeAgain) {
+  writeBmp("foto.bmp", 80, 20, stripes);
+  writeBmp("other.bmp", 90, 24, stripes);
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("foto") + "key x\nkey Esc\n" +
+                             kHelpPages + values("2000", "60") + name("other") + "key W\nkey Enter\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.count("Permite transformar uma imagem BMP 24 bits (colorida"), 2);
+  EXPECT_EQ(run.count("No lugar do arquivo .MMV, pode gerar um arquivo .WAV"), 2);
+  EXPECT_EQ(run.count(" Digite o valor da largura espectral"), 2);
+  EXPECT_EQ(run.count(" Digite \"M\" para gerar arquivo .mmv, "), 2);
+  EXPECT_TRUE(run.find("largura espectral = 2000 Hz"));
+  EXPECT_FALSE(fs::exists("foto.wav") || fs::exists("foto.mmv"));
+  EXPECT_EQ(fs::file_size("other.wav"), 44 + 2u * 25 * 11 * 60);
+}
+
+TEST_F(ConverterTest, AnAllBlackPictureIsRefusedAndTheNameAskedAgain) {
+  writeBmp("black.bmp", 80, 20, [](int, int) { return Rgb{10, 10, 10}; });  // greys too dark to sound
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("black") +
+                             "key w\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.shows("O arquivo black.bmp esta", 270, 40, 12));
+  EXPECT_TRUE(run.shows("todo preto: nao ha sinal de audio !", 270, 60, 12));
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 2);
+  EXPECT_EQ(run.count(" Digite o valor da largura espectral"), 1);
+  EXPECT_FALSE(fs::exists("black.wav"));
+}
+
+TEST_F(ConverterTest, ATruncatedPictureEndsTheRunWithTheReadErrorAndTheTextScreen) {
+  writeBmp("cut.bmp", 80, 20, stripes, {.cutBytes = 500});
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("cut") + "key w\n");
+  EXPECT_EQ(run.status, 100);
+  EXPECT_NE(run.errors.find("cut.bmp"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+  EXPECT_FALSE(fs::exists("cut.wav"));
+}
+
+TEST_F(ConverterTest, ASoundFileThatCannotBeCreatedEndsTheRunWithItsError) {
+  writeBmp("foto.bmp", 80, 20, stripes);
+  fs::create_directory("foto.wav");
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("foto") + "key w\n");
+  EXPECT_EQ(run.status, 5);
+  EXPECT_NE(run.errors.find("foto.wav"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+}
+
+TEST_F(ConverterTest, AScriptThatEndsAtAPromptEndsTheRunWithStatus99) {
+  const RunResult run = runFotosom(std::string(kHelpPages) + "type 10");
+  EXPECT_EQ(run.status, 99);
+}
+
+// A display that cannot be opened.
+class NoScreen final : public rt::HostLink {
+ public:
+  void service(rt::WaitKind) override {}
+  bool openDisplay(std::string& reason) override {
+    reason = "none here";
+    return false;
+  }
+  void showFatalMessage(const std::string&) override {}
+};
+
+TEST_F(ConverterTest, AScreenThatCannotBeOpenedEndsWithTheGraphicsErrorLine) {
+  rt::Runtime runtime("fotosom", std::make_unique<rt::VirtualClock>());
+  NoScreen noScreen;
+  runtime.setHost(&noScreen);
+  Pc pc(runtime);
+  ::testing::internal::CaptureStderr();
+  const int status = runtime.run([&] { runConverter(pc); });
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 254);
+  std::string firstLine;
+  for (int c = 0; c < gfx::Screen::kTextColumns; ++c) firstLine += static_cast<char>(pc.screen.cell(0, c).character);
+  EXPECT_EQ(firstLine.rfind("Graphics error:Graphics hardware not detected", 0), 0u) << firstLine;
+  EXPECT_NE(errors.find("Graphics error:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cascata::fotosom
