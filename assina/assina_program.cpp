@@ -25,9 +25,9 @@ struct AssinaRun {
   explicit AssinaRun(Pc& pcOfRun) : pc(pcOfRun) {}
   Pc& pc;
   SineTable sineTable{};
-  std::vector<std::uint8_t> settingsBytes;
+  SettingsBuffer settingsBytes;
   StationSettings settings;
-  std::vector<std::uint8_t> editedBytes;
+  SettingsBuffer editedBytes;
 };
 
 // One key press. An extended key is taken whole (its 0 and its scan code), so that it cannot
@@ -63,7 +63,7 @@ std::optional<SettingsProblem> takeSettings(AssinaRun& run) {
   run.settings = std::get<StationSettings>(std::move(reading));
   auto edited = editedSettings(run.settingsBytes, run.settings);
   if (auto* problem = std::get_if<SettingsProblem>(&edited)) return *problem;
-  run.editedBytes = std::get<std::vector<std::uint8_t>>(std::move(edited));
+  run.editedBytes = std::get<SettingsBuffer>(std::move(edited));
   return std::nullopt;
 }
 

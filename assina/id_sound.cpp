@@ -70,7 +70,7 @@ std::uint32_t idSampleCount(const IdPicture& picture) {
 
 void synthesiseIdSound(const IdPicture& picture, std::uint16_t amplitude, const SineTable& sineTable,
                        const SampleBlockSink& sink) {
-  const ColumnStepTable columnSteps = makeColumnSteps();
+  const ColumnStep columnSteps = makeColumnStep();
   IdTone tone(amplitude, sineTable, sink);
   for (int block = 0; block < kLeadInBlocks; ++block) tone.sound(kCarrierStep, kReferenceBlockSamples);
   for (int row = 1; row <= kPictureRows; ++row) {
@@ -92,7 +92,8 @@ void writeIdSoundFile(rt::Runtime& runtime, const IdPicture& picture, std::uint1
                       const SineTable& sineTable) {
   soundfile::SoundFileWriter writer(runtime);
   writer.open(soundfile::SoundFileKind::Mmv, kIdSoundStem, idSampleCount(picture));
-  synthesiseIdSound(picture, amplitude, sineTable, [&](std::span<const std::int16_t> block) { writer.writeSamples(block); });
+  synthesiseIdSound(picture, amplitude, sineTable,
+                    [&](std::span<const std::int16_t> block) { writer.writeSamples(block); });
   writer.close();
 }
 

@@ -11,10 +11,10 @@ SineTable makeSineTable() {
   return table;
 }
 
-ColumnStepTable makeColumnSteps() {
+ColumnStep makeColumnStep() {
   // 1200/169 Hz between columns, held in single precision before use.
   constexpr float kColumnSpacing = 7.100591715976331f;
-  ColumnStepTable steps{};
+  ColumnStep steps{};
   for (int c = 1; c <= kPictureColumns; ++c)
     steps[c] = static_cast<float>((c * static_cast<double>(kColumnSpacing) + 1250.0) / 43.0);
   return steps;

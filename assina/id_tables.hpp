@@ -12,8 +12,8 @@ constexpr int kPictureRows = 30;
 
 // Phase steps of the picture's tone columns, [c] for column c = 1..170 ([0] unused): about
 // 1264.0 Hz for column 1 up to 2470.5 Hz for column 170.
-using ColumnStepTable = std::array<float, kPictureColumns + 1>;
-ColumnStepTable makeColumnSteps();
+using ColumnStep = std::array<float, kPictureColumns + 1>;
+ColumnStep makeColumnStep();
 
 // The reference tone before and after the picture, about 1106.0 Hz.
 constexpr double kCarrierStep = 1100.0 / 43.0;

@@ -12,8 +12,8 @@ namespace {
 
 using gfx::FontId;
 
-constexpr int kBoxes[][4] = {{0, 0, 639, 479}, {30, 30, 230, 210}, {260, 30, 609, 210}, {30, 250, 230, 449},
-                             {260, 250, 609, 449}};
+constexpr int kBoxes[][4] = {
+    {0, 0, 639, 479}, {30, 30, 230, 210}, {260, 30, 609, 210}, {30, 250, 230, 449}, {260, 250, 609, 449}};
 constexpr char kPrompt[] = "<Enter> : continuar.    <Esc> : sair.";
 constexpr char kPressToLeave[] = "Aperte uma tecla para sair.";
 
@@ -56,18 +56,16 @@ void drawTitleTexts(gfx::Graphics& graphics) {
 }
 
 void drawExplanation(gfx::Graphics& graphics) {
-  constexpr const char* kLines[] = {
-      "Permite criar um arquivo de audio : assinat.mmv.",
-      "Este arquivo, ao ser reproduzido automaticamente",
-      "pelo MMSSTV ao final da transmissao de uma imagem,",
-      "faz aparecer o prefixo identificador do emissor",
-      "no waterfall de quem esta recebendo a imagem.",
-      "* IMPORTANTE :",
-      "Este programa deve estar na mesma pasta do MMSSTV,",
-      "e fara automaticamente o setup do MMSSTV para",
-      "funcionar corretamente na transmissao e na recepcao,",
-      "como indicado abaixo.",
-  };
+  constexpr const char* kLines[] = {"Permite criar um arquivo de audio : assinat.mmv.",
+                                    "Este arquivo, ao ser reproduzido automaticamente",
+                                    "pelo MMSSTV ao final da transmissao de uma imagem,",
+                                    "faz aparecer o prefixo identificador do emissor",
+                                    "no waterfall de quem esta recebendo a imagem.",
+                                    "* IMPORTANTE :",
+                                    "Este programa deve estar na mesma pasta do MMSSTV,",
+                                    "e fara automaticamente o setup do MMSSTV para",
+                                    "funcionar corretamente na transmissao e na recepcao,",
+                                    "como indicado abaixo."};
   int y = 40;
   for (const char* line : kLines) {
     text(graphics, 280, y, 15, FontId::Small, 4, line);
@@ -133,7 +131,8 @@ void showSettingsProblem(gfx::Graphics& graphics, const SettingsProblem& problem
     case Kind::LevelUnreadable:
       return checkLines(graphics, "O \"digital output level\" do MMSSTV", "nao e um numero. Verifique no Setup TX.");
     case Kind::MissingKey:
-      return checkLines(graphics, "Nao achei " + quoted(problem.what) + " no mmsstv.ini.", "Verifique o setup do MMSSTV.");
+      return checkLines(graphics, "Nao achei " + quoted(problem.what) + " no mmsstv.ini.",
+                        "Verifique o setup do MMSSTV.");
     case Kind::EmptyValue:
       return checkLines(graphics, "Valor vazio: " + quoted(problem.what) + " no mmsstv.ini.",
                         "Verifique o setup do MMSSTV.");

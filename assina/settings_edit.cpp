@@ -37,7 +37,7 @@ using Problem = SettingsProblem;
 // Replaces the first byte of the value at the first find from start; gives the find. A value
 // that is empty (its first byte the CR, or the end of the file) is refused rather than
 // overwritten, which would join two lines.
-std::variant<std::size_t, Problem> setOption(std::vector<std::uint8_t>& bytes, std::size_t start, const OptionEdit& edit) {
+std::variant<std::size_t, Problem> setOption(SettingsBuffer& bytes, std::size_t start, const OptionEdit& edit) {
   auto find = findPattern(bytes, start, edit.pattern);
   if (!find) return Problem{Problem::Kind::MissingKey, std::string(edit.pattern)};
   std::size_t valueStart = *find + edit.pattern.size();
@@ -49,9 +49,9 @@ std::variant<std::size_t, Problem> setOption(std::vector<std::uint8_t>& bytes, s
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, SettingsProblem> editedSettings(std::span<const std::uint8_t> original,
-                                                                        const StationSettings& settings) {
-  std::vector<std::uint8_t> bytes(original.begin(), original.end());
+std::variant<SettingsBuffer, SettingsProblem> editedSettings(std::span<const std::uint8_t> original,
+                                                             const StationSettings& settings) {
+  SettingsBuffer bytes(original.begin(), original.end());
 
   std::size_t lastOptionFind = 0;
   for (const OptionEdit& edit : kOptionEdits) {
@@ -71,7 +71,7 @@ std::variant<std::vector<std::uint8_t>, SettingsProblem> editedSettings(std::spa
   if (bytes.size() - (oldValueEnd - valueStart) + newValue.size() > kSettingsCapacityBytes)
     return Problem{Problem::Kind::FileTooLarge, {}};
 
-  std::vector<std::uint8_t> result;
+  SettingsBuffer result;
   result.reserve(bytes.size() - (oldValueEnd - valueStart) + newValue.size());
   result.insert(result.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valueStart));
   result.insert(result.end(), newValue.begin(), newValue.end());

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <span>
 #include <variant>
-#include <vector>
 
 #include "assina/settings_problem.hpp"
 #include "assina/station_settings.hpp"
@@ -14,7 +13,7 @@ namespace cascata::assina {
 // value replaced by MMSSTV's folder and "assinat.mmv". Every other byte stays as it was.
 // A key that cannot be found or edited, or a result that would not fit the settings buffer,
 // is refused: the caller then writes nothing.
-std::variant<std::vector<std::uint8_t>, SettingsProblem> editedSettings(std::span<const std::uint8_t> bytes,
-                                                                        const StationSettings& settings);
+std::variant<SettingsBuffer, SettingsProblem> editedSettings(std::span<const std::uint8_t> bytes,
+                                                             const StationSettings& settings);
 
 }  // namespace cascata::assina

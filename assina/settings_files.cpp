@@ -23,11 +23,11 @@ bool settingsFilePresent(rt::Runtime& runtime) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> readSettingsFile(rt::Runtime& runtime) {
+std::optional<SettingsBuffer> readSettingsFile(rt::Runtime& runtime) {
   rt::File file(runtime, std::string(kSettingsFileName), 1);
   file.openRead();
   // One byte more than the buffer holds tells a file that does not fit from one that just fits.
-  std::vector<std::uint8_t> bytes(kSettingsCapacityBytes + 1);
+  SettingsBuffer bytes(kSettingsCapacityBytes + 1);
   std::size_t bytesRead = 0;
   if (rt::IoResult code = file.tryReadSome(bytes.data(), bytes.size(), bytesRead); code != rt::IoResult::Ok)
     runtime.fatalIo(file.name(), code, 0);

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
+
+#include "assina/station_settings.hpp"
 
 namespace cascata::rt {
 class Runtime;
@@ -15,7 +16,7 @@ bool settingsFilePresent(rt::Runtime& runtime);
 
 // The whole of "mmsstv.ini", or nothing when it does not fit the settings buffer. A failure
 // to read ends the program with the run-time report.
-std::optional<std::vector<std::uint8_t>> readSettingsFile(rt::Runtime& runtime);
+std::optional<SettingsBuffer> readSettingsFile(rt::Runtime& runtime);
 
 // "mmsstv.inb": the settings exactly as they were read.
 void writeBackup(rt::Runtime& runtime, std::span<const std::uint8_t> bytes);

@@ -4,13 +4,15 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "assina/settings_problem.hpp"
 
 namespace cascata::assina {
 
-// The bytes of "mmsstv.ini" are held in a buffer of this many bytes, which also bounds the
+// The bytes of "mmsstv.ini", held in a buffer of this many bytes at most, which also bounds the
 // file after the edits.
+using SettingsBuffer = std::vector<std::uint8_t>;
 constexpr std::size_t kSettingsCapacityBytes = 25001;
 
 constexpr std::uint16_t kLowestOutputLevel = 200;
@@ -23,7 +25,7 @@ struct StationSettings {
   std::size_t definePosition = 0;  // first byte of the line after the "[Defi" header
   std::uint16_t outputLevel = 0;   // MMSSTV's digital output level: the ID sound's amplitude
   std::string callSign;
-  std::string mmsstvFolder;        // with a final backslash
+  std::string mmsstvFolder;  // with a final backslash
 };
 
 // The level on the 0..16 scale MMSSTV's setup shows.

@@ -23,7 +23,8 @@ assina::IdPicture callSignPicture() {
 }
 
 void reportAgainstSound(benchmark::State& state, std::uint32_t samples) {
-  state.counters["sound_s_per_s"] = benchmark::Counter(samples / 11025.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["sound_s_per_s"] =
+      benchmark::Counter(samples / 11025.0, benchmark::Counter::kIsIterationInvariantRate);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * samples);
 }
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       settings->mmsstvFolder.size() > kFolderLimit || settings->mmsstvFolder.back() != '\\')
     std::abort();
   auto edited = editedSettings(bytes, *settings);
-  auto* result = std::get_if<std::vector<std::uint8_t>>(&edited);
+  auto* result = std::get_if<SettingsBuffer>(&edited);
   if (!result) return 0;
   if (result->size() > kSettingsCapacityBytes) std::abort();
   // Everything up to the "[Defi" header line's end is left as it was.

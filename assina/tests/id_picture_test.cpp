@@ -1,8 +1,9 @@
+#include "assina/id_picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assina/id_picture.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::assina {
@@ -16,8 +17,8 @@ class IdPictureOnScreen : public ::testing::Test {
 };
 
 TEST_F(IdPictureOnScreen, BoldCallSignsOfUpToEightCharactersLieInsideTheWindow) {
-  const char* callSigns[] = {"K1A", "W1AW", "PY2XYZ", "PU2WMM", "VE3MWW", "JA1QQQ", "ZS6MMM", "DL0WWW",
-                             "PY2XYZ/P", "PP5MWM/M", "VK2MWM/P", "CE3WWW/9"};
+  const char* callSigns[] = {"K1A",    "W1AW",   "PY2XYZ",   "PU2WMM",   "VE3MWW",   "JA1QQQ",
+                             "ZS6MMM", "DL0WWW", "PY2XYZ/P", "PP5MWM/M", "VK2MWM/P", "CE3WWW/9"};
   for (const char* callSign : callSigns) {
     SCOPED_TRACE(callSign);
     pc.graphics.clear();

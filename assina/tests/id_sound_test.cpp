@@ -1,3 +1,5 @@
+#include "assina/id_sound.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "assina/id_sound.hpp"
 #include "platform/runtime/rounding.hpp"
 
 namespace cascata::assina {
@@ -13,8 +14,9 @@ namespace {
 
 std::vector<std::int16_t> samplesOf(const IdPicture& picture, std::uint16_t amplitude) {
   std::vector<std::int16_t> samples;
-  synthesiseIdSound(picture, amplitude, makeSineTable(),
-                    [&](std::span<const std::int16_t> block) { samples.insert(samples.end(), block.begin(), block.end()); });
+  synthesiseIdSound(picture, amplitude, makeSineTable(), [&](std::span<const std::int16_t> block) {
+    samples.insert(samples.end(), block.begin(), block.end());
+  });
   return samples;
 }
 
@@ -25,7 +27,7 @@ IdPicture pictureWithRow(int row, std::initializer_list<int> columns) {
 }
 
 // The tone a column of the picture sounds at.
-double columnHz(int column) { return makeColumnSteps()[column] * 11025.0 / 255.0; }
+double columnHz(int column) { return makeColumnStep()[column] * 11025.0 / 255.0; }
 constexpr double kCarrierHz = kCarrierStep * 11025.0 / 255.0;
 
 TEST(IdTables, StepsGiveTheToneColumnsAndTheReference) {
@@ -81,13 +83,13 @@ std::vector<std::int16_t> referenceSound(const std::vector<std::pair<double, int
 TEST(IdSound, PhaseRunsOnAcrossEveryBoundaryAndSilenceHoldsIt) {
   IdPicture picture = pictureWithRow(2, {3, 160});
   picture.setLit(5, 80);
-  auto steps = makeColumnSteps();
+  auto steps = makeColumnStep();
   const double s3 = steps[3], s160 = steps[160], s80 = steps[80];
-  std::vector<std::pair<double, int>> stretches = {
-      {kCarrierStep, 5760},
-      {s3, 453}, {s160, 453}, {s3, 453}, {s160, 453},  // row 2, weight 3, twice over
-      {s80, 680}, {s80, 680},                          // row 5, weight 2
-      {kCarrierStep, 1920}, {0, 640}, {kCarrierStep, 640}, {0, 640}, {kCarrierStep, 1920}};
+  std::vector<std::pair<double, int>> stretches = {{kCarrierStep, 5760}};
+  for (int pass = 0; pass < 2; ++pass) stretches.insert(stretches.end(), {{s3, 453}, {s160, 453}});  // weight 3
+  for (int pass = 0; pass < 2; ++pass) stretches.push_back({s80, 680});                              // weight 2
+  stretches.insert(stretches.end(),
+                   {{kCarrierStep, 1920}, {0, 640}, {kCarrierStep, 640}, {0, 640}, {kCarrierStep, 1920}});
   EXPECT_EQ(samplesOf(picture, 9000), referenceSound(stretches, 9000));
 }
 

@@ -90,11 +90,13 @@ TEST_F(AssinaProgram, CheckScreensWriteNothing) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"TXGAIN=16384", "TXGAIN=150",
+      {"TXGAIN=16384",
+       "TXGAIN=150",
        {"O \"digital output level\" do MMSSTV", "esta muito baixo! Verifique no Setup TX."}},
       {"Call=PY2XYZ", "Call=", {"Nao ha registro do seu indicativo !.", "Informe-o no setup do MMSSTV."}},
       {"MVID=C:", "MVD=C:", {"Nao achei \"MVID=\" no mmsstv.ini.", "Verifique o setup do MMSSTV."}},
-      {"Window=1", "Window=1" + std::string(25001, ' '),
+      {"Window=1",
+       "Window=1" + std::string(25001, ' '),
        {"O mmsstv.ini e grande demais para", "ser ajustado (ate 25001 bytes)."}},
   };
   for (const Case& c : cases) {

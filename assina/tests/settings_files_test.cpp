@@ -1,8 +1,9 @@
+#include "assina/settings_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "assina/settings_files.hpp"
 #include "assina/station_settings.hpp"
 #include "assina/tests/settings_fixture.hpp"
 #include "assina/tests/temp_folder.hpp"

@@ -105,8 +105,8 @@ TEST(SettingsEdit, SetsTheOptionsAndEntersTheIdSoundLeavingEveryOtherByte) {
 
 TEST(SettingsEdit, OldIdValuesOfEveryLength) {
   const std::string newValue = "C:\\MMSSTV\\assinat.mmv";
-  const std::string oldValues[] = {"", "a.mmv", "D:\\Programs\\MMSSTV\\x.mmv", "D:\\MMSSTV\\mmsstv.mmv", newValue,
-                                   std::string(300, 'L')};
+  const std::string oldValues[] = {
+      "", "a.mmv", "D:\\Programs\\MMSSTV\\x.mmv", "D:\\MMSSTV\\mmsstv.mmv", newValue, std::string(300, 'L')};
   for (const std::string& oldValue : oldValues) {
     SCOPED_TRACE("old value of " + std::to_string(oldValue.size()) + " bytes");
     std::string before = replacedOnce(kRealisticSettings, "MVID=C:\\Old\\id.mmv", "MVID=" + oldValue);
@@ -121,11 +121,13 @@ TEST(SettingsEdit, SecondRunFindsAndReplacesItsOwnValue) {
   EXPECT_EQ(editedText(once), once);
   // Moved to another folder, the next run enters the new one.
   std::string moved = replacedOnce(once, "History=C:\\MMSSTV\\History\\", "History=E:\\Radio\\MMSSTV 2\\History\\");
-  EXPECT_EQ(editedText(moved), replacedOnce(moved, "MVID=C:\\MMSSTV\\assinat.mmv", "MVID=E:\\Radio\\MMSSTV 2\\assinat.mmv"));
+  EXPECT_EQ(editedText(moved),
+            replacedOnce(moved, "MVID=C:\\MMSSTV\\assinat.mmv", "MVID=E:\\Radio\\MMSSTV 2\\assinat.mmv"));
 }
 
 TEST(SettingsEdit, AnIdValueOnALastLineWithoutLineEnd) {
-  std::string text = replacedOnce(kRealisticSettings, "MVID=C:\\Old\\id.mmv\r\n", "") + "[Last]\r\nMVID=C:\\Old\\id.mmv";
+  std::string text =
+      replacedOnce(kRealisticSettings, "MVID=C:\\Old\\id.mmv\r\n", "") + "[Last]\r\nMVID=C:\\Old\\id.mmv";
   std::string expected =
       replacedOnce(kRealisticEdited, "MVID=C:\\MMSSTV\\assinat.mmv\r\n", "") + "[Last]\r\nMVID=C:\\MMSSTV\\assinat.mmv";
   EXPECT_EQ(editedText(text), expected);
@@ -144,7 +146,8 @@ TEST(SettingsEdit, RefusesWhatItCannotFindOrEdit) {
       {"[Dir]", "[Dr]", Kind::MissingKey, "[Dir"},
       {"History=", "History:", Kind::MissingKey, "ory="},
       {"History=C:\\MMSSTV\\History\\", "History=C:\\MMSSTV\\Logs\\", Kind::FolderUnknown, "ory="},
-      {"History=C:\\MMSSTV\\History\\", "History=C:\\" + std::string(198, 'M') + "\\History\\", Kind::ValueTooLong, "ory="},
+      {"History=C:\\MMSSTV\\History\\", "History=C:\\" + std::string(198, 'M') + "\\History\\", Kind::ValueTooLong,
+       "ory="},
       {"MVID=C:", "MVD=C:", Kind::MissingKey, "MVID="},
       {"TType=0", "TTyPe=0", Kind::MissingKey, "TType="},
       {"TGain=12", "TGain=", Kind::EmptyValue, "TGain="},
@@ -156,7 +159,8 @@ TEST(SettingsEdit, RefusesWhatItCannotFindOrEdit) {
       {"WaterSW=0", "WaterSW:0", Kind::MissingKey, "Wat??SW="},
       {"WID=0", "WD=0", Kind::MissingKey, "WID="},
       // The ID key is looked for after "WID=" when it is edited.
-      {"WID=0\r\nMVIDold=x\r\nMVID=C:\\Old\\id.mmv\r\n", "MVID=C:\\Old\\id.mmv\r\nWID=0\r\n", Kind::MissingKey, "MVID="},
+      {"WID=0\r\nMVIDold=x\r\nMVID=C:\\Old\\id.mmv\r\n", "MVID=C:\\Old\\id.mmv\r\nWID=0\r\n", Kind::MissingKey,
+       "MVID="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " -> " + c.to);

@@ -13,7 +13,8 @@ class InTempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "assina" / (std::string(test->test_suite_name()) + "." + test->name());
+    folder_ = std::filesystem::path(::testing::TempDir()) / "assina" /
+              (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     previous_ = std::filesystem::current_path();
