@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/graphics/patterns.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -43,6 +44,8 @@ void Graphics::resetState() {
 GraphResult Graphics::open() {
   std::string reason;
   if (!runtime_.host().openDisplay(reason)) {
+    // The program reports the library's message; the operator also gets the host's cause.
+    std::cerr << runtime_.programName() << ": " << reason << std::endl;
     lastResult_ = GraphResult::NotDetected;
     return lastResult_;
   }

@@ -104,6 +104,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
       if (station.display) break;
       reasons += (reasons.empty() ? "" : "; ") + reason;
     } else if (name == "headless") {
+      if (!reasons.empty()) std::cerr << "no window (" << reasons << "); running headless" << std::endl;
       std::vector<ScriptCommand> commands;
       if (!readScript(commands)) return kBadSetupStatus;
       station = makeStation(programName, true);
