@@ -1,0 +1,68 @@
+// The largest sound politon makes: three lines of ten characters, 63 rows, 252,000 samples
+// (22.9 s of sound), with the peak trace drawn, into extended memory and a WAV file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/pc.hpp"
+#include "politon/peak_trace.hpp"
+#include "politon/sound_size.hpp"
+#include "politon/sound_store.hpp"
+#include "politon/text_layout.hpp"
+#include "politon/tone_synthesizer.hpp"
+#include "soundfile/sound_file_writer.hpp"
+
+namespace {
+
+using namespace cascata;
+using namespace cascata::politon;
+
+constexpr double kSoundSeconds = soundSamples(kMaxRows) / 11025.0;
+
+void synthesizeLargestSound(benchmark::State& state, const TextLines& lines) {
+  const std::string stem = (std::filesystem::temp_directory_path() / ("politon_bench_" + std::to_string(::getpid()))).string();
+  rt::Runtime runtime("politon", std::make_unique<rt::VirtualClock>());
+  Pc pc(runtime);
+  pc.graphics.open();
+  const ToneTables tables = makeToneTables();
+  ToneMatrix matrix;
+  const std::int32_t rows = layOutToneText(pc.graphics, lines, matrix);
+  if (rows != kMaxRows) state.SkipWithError("the text does not take 63 rows");
+  sounddrv::XmsStore xms(pc.machine);
+  xms.XmsInit();
+  std::uint16_t handle = 0;
+  const machine::FarPointer blockBuffer = pc.machine.reserveGlobal(kBlockBytes);
+  if (!xms.XmsAlloc(handle, storeSizeKb(rows))) state.SkipWithError("no extended memory");
+
+  for (auto _ : state) {
+    runtime.run([&] {
+      soundfile::SoundFileWriter file(runtime);
+      file.open(soundfile::SoundFileKind::Wav, stem, static_cast<std::uint32_t>(soundSamples(rows)));
+      PeakTrace trace(pc.graphics);
+      trace.drawFrame(soundBytes(rows));
+      SoundStore store(pc.machine, xms, blockBuffer, handle, &file);
+      BlockBuffer buffer(store);
+      synthesizeTones(matrix, tables, rows, buffer, trace);
+      store.finish();
+    });
+  }
+  std::filesystem::remove(stem + ".wav");
+  // Seconds of sound made per second of work: how many times faster than real time.
+  state.counters["x_real_time"] =
+      benchmark::Counter(kSoundSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void typicalText(benchmark::State& state) {
+  synthesizeLargestSound(state, {"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"});
+}
+// Wide letters light the most pixels per row, the most sines per sample.
+void densestText(benchmark::State& state) { synthesizeLargestSound(state, {"MMMMMMMMMM", "WWWWWWWWWW", "##########"}); }
+
+BENCHMARK(typicalText)->Unit(benchmark::kMillisecond);
+BENCHMARK(densestText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,178 @@
+#include "politon/politon_program.hpp"
+
+#include <optional>
+#include <string>
+
+#include "platform/pc.hpp"
+#include "politon/credits.hpp"
+#include "politon/generation_screen.hpp"
+#include "politon/peak_trace.hpp"
+#include "politon/playback.hpp"
+#include "politon/prompts.hpp"
+#include "politon/sound_size.hpp"
+#include "politon/sound_store.hpp"
+#include "politon/text_layout.hpp"
+#include "politon/title_screen.hpp"
+#include "politon/tone_synthesizer.hpp"
+#include "politon/tone_tables.hpp"
+#include "sounddrv/sb_driver.hpp"
+#include "sounddrv/xms_store.hpp"
+#include "soundfile/sound_file_writer.hpp"
+
+namespace cascata::politon {
+
+namespace {
+
+constexpr int kWhite = 15;
+
+// Everything one run holds; the driver is made first so that its exit handler is on the
+// chain before anything can start the card.
+struct PolitonRun {
+  explicit PolitonRun(Pc& pcOfRun)
+      : pc(pcOfRun), sb(pc.machine), xms(pc.machine), blockBuffer(pc.machine.reserveGlobal(kBlockBytes)) {}
+  Pc& pc;
+  sounddrv::SbDriver sb;
+  sounddrv::XmsStore xms;
+  machine::FarPointer blockBuffer;  // where each block waits for its move to extended memory
+  ToneTables tables;
+  std::string credits;
+  ToneMatrix matrix;
+  Output output = Output::Playback;
+  std::string fileStem;
+  TextLines lines = kDemonstrationLines;
+  std::int32_t rows = 0;
+  std::uint16_t handle = 0;
+};
+
+void startGraphics(Pc& pc) {
+  if (gfx::GraphResult result = pc.graphics.open(); result != gfx::GraphResult::Ok) {
+    pc.console.writeLine("Graphics error:" + std::string(gfx::graphResultMessage(result)));
+    pc.runtime.halt(kGraphicsErrorStatus);
+  }
+}
+
+[[noreturn]] void leave(Pc& pc, bool clear) {
+  pc.console.normalAttribute();
+  if (clear) pc.console.clearScreen();
+  pc.runtime.halt(kLeftStatus);
+}
+
+void showTitle(PolitonRun& run) {
+  startGraphics(run.pc);
+  drawTitleScreen(run.pc.graphics, run.credits, run.matrix);
+  const std::uint8_t key = animateTitleUntilKey(run.pc, run.matrix);
+  run.pc.graphics.close();
+
+  con::Console& console = run.pc.console;
+  writeHelp(console, run.credits);
+  const std::optional<Output> output = outputForKey(key);
+  if (!output) {
+    writeFarewell(console);
+    leave(run.pc, false);
+  }
+  run.output = *output;
+  writeChoice(console, run.output);
+}
+
+void askForTheSound(PolitonRun& run) {
+  con::Console& console = run.pc.console;
+  if (run.output != Output::Playback) {
+    run.fileStem = askFileName(console);
+    if (run.fileStem.empty()) {
+      console.clearScreen();
+      run.pc.runtime.halt(kLeftStatus);
+    }
+  }
+  const std::optional<TextLines> lines = askTextLines(console);
+  if (!lines) leave(run.pc, true);
+  run.lines = *lines;
+}
+
+[[noreturn]] void reportXmsShortage(PolitonRun& run) {
+  run.pc.graphics.close();
+  con::Console& console = run.pc.console;
+  console.setTextColour(kWhite);
+  console.writeLine(" ERRO: memoria XMS insuficiente!");
+  console.writeLine("       Bytes necessarios: " + std::to_string(soundBytes(run.rows)));
+  const std::uint32_t freeBytes = std::uint32_t{run.xms.XmsFreeKb()} * 1024u;
+  console.writeLine("       Bytes livres:      " + std::to_string(freeBytes));
+  run.pc.runtime.halt(kXmsShortStatus);
+}
+
+void generate(PolitonRun& run) {
+  Pc& pc = run.pc;
+  startGraphics(pc);
+  run.rows = layOutToneText(pc.graphics, run.lines, run.matrix);
+  const std::int32_t samples = soundSamples(run.rows);
+  drawGenerationLabels(pc.graphics, soundBytes(run.rows));
+
+  run.xms.XmsInit();
+  if (!run.xms.XmsAlloc(run.handle, storeSizeKb(run.rows))) reportXmsShortage(run);
+
+  std::optional<soundfile::SoundFileWriter> file;
+  if (run.output != Output::Playback) {
+    const auto kind = run.output == Output::WavFile ? soundfile::SoundFileKind::Wav : soundfile::SoundFileKind::Mmv;
+    file.emplace(pc.runtime);
+    drawRecordingLabel(pc.graphics, soundfile::soundFileName(kind, run.fileStem));
+    file->open(kind, run.fileStem, static_cast<std::uint32_t>(samples));
+  }
+  PeakTrace trace(pc.graphics);
+  trace.drawFrame(soundBytes(run.rows));
+
+  SoundStore store(pc.machine, run.xms, run.blockBuffer, run.handle, file ? &*file : nullptr);
+  BlockBuffer buffer(store);
+  synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace);
+  store.finish();
+
+  pc.graphics.close();
+  pc.console.writeLine();
+}
+
+[[noreturn]] void reportSoundCard(PolitonRun& run, Playback& playback, const char* line) {
+  playback.StopPlayback();
+  run.pc.console.writeLine(line);
+  run.pc.console.normalAttribute();
+  run.pc.runtime.halt(kNoSoundCardStatus);
+}
+
+void play(PolitonRun& run) {
+  con::Console& console = run.pc.console;
+  Playback playback(run.pc.machine, run.sb, run.xms, run.handle, soundSamples(run.rows));
+  if (!playback.StartPlayback())
+    reportSoundCard(run, playback, "   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!");
+  console.writeLine("   Gerando o som via placa de som compativel SB, 16 bits DMA ...");
+  console.writeLine();
+  console.writeLine("   Aguarde o final ...   ou aperte uma tecla para abortar.");
+  while (!run.sb.SbDone) {
+    if (console.keyPressed()) {
+      console.writeLine();
+      console.writeLine("   Abortado pelo usuario!");
+      if (console.readKey() == 0) console.readKey();
+      break;
+    }
+    if (run.sb.SbStalled()) {
+      console.writeLine();
+      reportSoundCard(run, playback, "   ERRO: a placa de som parou de responder; o som nao foi ate o fim!");
+    }
+  }
+  playback.StopPlayback();
+}
+
+}  // namespace
+
+void runPoliton(Pc& pc) {
+  PolitonRun run(pc);
+  run.tables = makeToneTables();
+  run.credits = restoreCredits();
+  showTitle(run);
+  askForTheSound(run);
+  generate(run);
+  if (run.output == Output::Playback)
+    play(run);
+  else
+    run.xms.XmsFree(run.handle);
+  pc.console.normalAttribute();
+  pc.console.clearScreen();
+}
+
+}  // namespace cascata::politon

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace cascata {
+struct Pc;
+}
+
+namespace cascata::politon {
+
+// Exit statuses of a run besides 0 (a normal end) and the I/O error numbers.
+inline constexpr int kLeftStatus = 1;           // the menu, an empty file name or first line
+inline constexpr int kXmsShortStatus = 2;       // the sound does not fit in extended memory
+inline constexpr int kNoSoundCardStatus = 16;   // no card answered at 220h, or it stopped interrupting
+inline constexpr int kGraphicsErrorStatus = 254;
+
+// The whole program on one PC: the animated title, the help and prompts in text mode, the
+// generation screen with the synthesis, then the file written or the sound played.
+void runPoliton(Pc& pc);
+
+}  // namespace cascata::politon
