@@ -42,6 +42,9 @@ class File {
   std::uint64_t size();
   void close();
 
+  // The operating system's error number behind the last failure, 0 when it had none.
+  int lastErrno() const { return lastErrno_; }
+
   // Extra words for the fatal report (such as "the sound file is incomplete").
   void setFailureNote(std::string note) { failureNote_ = std::move(note); }
 
