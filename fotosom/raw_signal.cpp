@@ -62,7 +62,7 @@ __attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const double* sine, 
 }  // namespace
 
 RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, const AmplitudeGrid& grid)
-    : paddedColumns_((plan.width + kLanes - 1) / kLanes * kLanes), plan_(plan), tables_(tables) {
+    : paddedColumns_((plan.width + kLanes - 1) / kLanes * kLanes), plan_(plan) {
   sine_.assign(tables.sine.begin(), tables.sine.end());
   rate_.assign(paddedColumns_, 0.0);
   for (int c = 0; c < plan.width; ++c) rate_[c] = tables.rate[c];

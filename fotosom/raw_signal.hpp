@@ -30,7 +30,6 @@ class RawSignal {
   // The columns rounded up to whole vectors; the padding columns are silent.
   int paddedColumns_ = 0;
   const SynthesisPlan& plan_;
-  const SynthesisTables& tables_;
   std::vector<double> sine_;      // the table widened: the products are formed in double
   std::vector<double> rate_;
   std::vector<double> start_;     // a0 per segment and column, segment-major
