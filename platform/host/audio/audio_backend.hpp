@@ -21,6 +21,8 @@ struct AudioSettings {
   bool wallClock = true;
 };
 
+// CASCATA_AUDIO, CASCATA_AUDIO_IN and CASCATA_AUDIO_OUT. Without CASCATA_AUDIO a run on the
+// wall clock tries the device, then null; a run on the virtual clock takes null.
 AudioSettings audioSettingsFromEnvironment(bool wallClock);
 
 // The first backend of the list that can be opened. A backend that fails is reported on

@@ -63,6 +63,8 @@ std::vector<std::string> namesOf(const std::string& list) {
 AudioSettings audioSettingsFromEnvironment(bool wallClock) {
   AudioSettings settings;
   settings.backends = environment("CASCATA_AUDIO");
+  // On the virtual clock the card runs far faster than a sound device plays: none by default.
+  if (settings.backends.empty() && !wallClock) settings.backends = "null";
   settings.inputPath = environment("CASCATA_AUDIO_IN");
   settings.outputPath = environment("CASCATA_AUDIO_OUT");
   settings.wallClock = wallClock;

@@ -43,6 +43,8 @@ TEST(AudioSelect, SettingsComeFromTheEnvironment) {
   EXPECT_EQ(settings.inputPath, "in.wav");
   EXPECT_EQ(settings.outputPath, "out.wav");
   EXPECT_TRUE(settings.wallClock);
+  EXPECT_EQ(audioSettingsFromEnvironment(true).backends, "");
+  EXPECT_EQ(audioSettingsFromEnvironment(false).backends, "null");  // headless runs never reach a speaker
 }
 
 TEST(AudioSelect, TheDeviceOpensOnSdlsDiskDriverWhenAskedFor) {
