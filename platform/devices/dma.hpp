@@ -19,7 +19,6 @@ class DmaChannel {
   std::size_t readFromMemory(std::span<std::uint16_t> words);
   // Words the device hands over to memory (recording); how many the channel took.
   std::size_t writeToMemory(std::span<const std::uint16_t> words);
-  int channel() const { return channel_; }
 
  private:
   DmaController16* controller_;

@@ -16,7 +16,6 @@ class IrqLine {
   IrqLine(InterruptControllers& controllers, int irq) : controllers_(&controllers), irq_(irq) {}
   void raise();
   void lower();
-  int irq() const { return irq_; }
 
  private:
   InterruptControllers* controllers_;
@@ -39,8 +38,7 @@ class InterruptControllers final : public machine::InterruptController {
 
   std::optional<std::uint8_t> acknowledge() override;
 
-  // For tests and the monitor: the mask registers (master, slave) and whether an IRQ is in service.
-  std::uint8_t maskRegister(int chip) const { return chips_[chip].mask; }
+  // Whether an IRQ is in service (tests look).
   bool inService(int irq) const;
 
  private:

@@ -38,11 +38,6 @@ XmsDriver::~XmsDriver() {
   if (cpu_.vector(kMultiplexVector) == multiplexRoutine_.address()) cpu_.setVector(kMultiplexVector, previousMultiplex_);
 }
 
-int XmsDriver::blocksAllocated() const {
-  std::lock_guard lock(lock_);
-  return static_cast<int>(blocks_.size());
-}
-
 void XmsDriver::multiplex(machine::Registers& registers) {
   if (registers.ax == 0x4300) {
     registers.setAl(0x80);

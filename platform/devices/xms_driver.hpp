@@ -26,8 +26,6 @@ class XmsDriver {
   XmsDriver& operator=(const XmsDriver&) = delete;
 
   machine::FarPointer entryPoint() const { return entry_.address(); }
-  // For tests: how many blocks are allocated now.
-  int blocksAllocated() const;
 
  private:
   struct Block {
@@ -48,7 +46,7 @@ class XmsDriver {
   machine::Cpu& cpu_;
   machine::ConventionalMemory& memory_;
   std::uint32_t sizeKb_;
-  mutable std::mutex lock_;
+  std::mutex lock_;
   std::map<std::uint16_t, Block> blocks_;  // by handle
   machine::FarPointer previousMultiplex_;
   machine::InstalledRoutine multiplexRoutine_;
