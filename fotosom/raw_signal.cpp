@@ -13,6 +13,7 @@ namespace cascata::fotosom {
 
 namespace {
 constexpr int kLanes = 4;
+constexpr int kColumnBlock = 2 * kLanes;
 
 // Round to nearest, ties to even: the platform's rule, written for doubles we know are integral
 // after rounding.
@@ -20,38 +21,44 @@ double roundEven(double value) { return static_cast<double>(rt::roundHalfEven(va
 
 #ifdef CASCATA_HAVE_AVX2_PATH
 struct ColumnTerms {
-  __m256d time, ramp, half, inversePeriod, period, allLanes;
+  __m256d time, ramp, half, inversePeriod, period;
 };
 
-__attribute__((target("avx2"), always_inline)) inline __m256d contributionAvx2(const ColumnTerms& terms,
-                                                                               const double* sine, const double* rate,
-                                                                               const double* start,
-                                                                               const double* change) {
+// Sine table entries of four columns: round(t rate) mod 255.
+__attribute__((target("avx2"), always_inline)) inline __m128i sineEntriesAvx2(const ColumnTerms& terms, const double* rate) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d phase = _mm256_round_pd(_mm256_mul_pd(terms.time, _mm256_loadu_pd(rate)), kRound);
   // phase < 2^26, so (phase + 0.5) / 255 is never within 0.001 of a whole number.
   const __m256d turns = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(phase, terms.half), terms.inversePeriod));
-  const __m128i entry = _mm256_cvttpd_epi32(_mm256_sub_pd(phase, _mm256_mul_pd(turns, terms.period)));
-  // The masked form: the plain one reads an undefined register that GCC 12 warns about.
-  const __m256d value = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), sine, entry, terms.allLanes, 8);
+  return _mm256_cvttpd_epi32(_mm256_sub_pd(phase, _mm256_mul_pd(turns, terms.period)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d contributionAvx2(const ColumnTerms& terms, __m256d value,
+                                                                               const double* start,
+                                                                               const double* change) {
+  constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d envelope = _mm256_add_pd(_mm256_loadu_pd(start), _mm256_mul_pd(_mm256_loadu_pd(change), terms.ramp));
   return _mm256_round_pd(_mm256_mul_pd(envelope, value), kRound);
 }
 
-__attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const double* sine, const double* rate, const double* start,
+// columns: a multiple of 8.
+__attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const float* sine, const double* rate, const double* start,
                                                              const double* change, int columns, double t,
                                                              double rampValue) {
   const ColumnTerms terms{_mm256_set1_pd(t), _mm256_set1_pd(rampValue), _mm256_set1_pd(0.5),
-                          _mm256_set1_pd(1.0 / kSinePeriod), _mm256_set1_pd(kSinePeriod),
-                          _mm256_castsi256_pd(_mm256_set1_epi64x(-1))};
+                          _mm256_set1_pd(1.0 / kSinePeriod), _mm256_set1_pd(kSinePeriod)};
+  const __m256 allLanes = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
   __m256d sumA = _mm256_setzero_pd();
   __m256d sumB = _mm256_setzero_pd();
-  int c = 0;
-  for (; c + 2 * kLanes <= columns; c += 2 * kLanes) {
-    sumA = _mm256_add_pd(sumA, contributionAvx2(terms, sine, rate + c, start + c, change + c));
-    sumB = _mm256_add_pd(sumB, contributionAvx2(terms, sine, rate + c + kLanes, start + c + kLanes, change + c + kLanes));
+  for (int c = 0; c < columns; c += 2 * kLanes) {
+    const __m256i entries = _mm256_set_m128i(sineEntriesAvx2(terms, rate + c + kLanes), sineEntriesAvx2(terms, rate + c));
+    // One gather of eight single-precision entries, widened exactly.
+    // The masked form: the plain one reads an undefined register that GCC 12 warns about.
+    const __m256 values = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), sine, entries, allLanes, 4);
+    sumA = _mm256_add_pd(sumA, contributionAvx2(terms, _mm256_cvtps_pd(_mm256_castps256_ps128(values)), start + c, change + c));
+    sumB = _mm256_add_pd(sumB, contributionAvx2(terms, _mm256_cvtps_pd(_mm256_extractf128_ps(values, 1)), start + c + kLanes,
+                                                change + c + kLanes));
   }
-  for (; c < columns; c += kLanes) sumA = _mm256_add_pd(sumA, contributionAvx2(terms, sine, rate + c, start + c, change + c));
   // Every term is a whole number below 2^16 in size: the sums are exact in any order.
   alignas(32) double lanes[kLanes];
   _mm256_store_pd(lanes, _mm256_add_pd(sumA, sumB));
@@ -62,8 +69,8 @@ __attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const double* sine, 
 }  // namespace
 
 RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, const AmplitudeGrid& grid)
-    : paddedColumns_((plan.width + kLanes - 1) / kLanes * kLanes), plan_(plan) {
-  sine_.assign(tables.sine.begin(), tables.sine.end());
+    : paddedColumns_((plan.width + kColumnBlock - 1) / kColumnBlock * kColumnBlock), plan_(plan) {
+  sine_ = tables.sine;
   rate_.assign(paddedColumns_, 0.0);
   for (int c = 0; c < plan.width; ++c) rate_[c] = tables.rate[c];
   start_.assign(static_cast<std::size_t>(plan.segments) * paddedColumns_, 0.0);
@@ -125,7 +132,7 @@ void RawSignal::computePlain(std::uint32_t firstSample, std::span<std::int32_t> 
     for (int c = 0; c < plan_.width; ++c) {
       const auto phase = rt::roundHalfEven(t * rate_[c]);
       const double envelope = start_[row + c] + change_[row + c] * rampValue;
-      sum += static_cast<std::int32_t>(roundEven(envelope * sine_[phase % kSinePeriod]));
+      sum += static_cast<std::int32_t>(roundEven(envelope * static_cast<double>(sine_[phase % kSinePeriod])));
     }
     return sum;
   });

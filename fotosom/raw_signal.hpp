@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,7 +31,7 @@ class RawSignal {
   // The columns rounded up to whole vectors; the padding columns are silent.
   int paddedColumns_ = 0;
   const SynthesisPlan& plan_;
-  std::vector<double> sine_;      // the table widened: the products are formed in double
+  std::array<float, kSineEntries> sine_{};
   std::vector<double> rate_;
   std::vector<double> start_;     // a0 per segment and column, segment-major
   std::vector<double> change_;    // d per segment and column
