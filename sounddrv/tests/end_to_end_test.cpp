@@ -199,6 +199,29 @@ TEST(EndToEnd, TheSdlBackendOnItsDiskDriverWritesTheSoundToo) {
   EXPECT_NE(std::search(written.begin(), written.end(), sound.begin(), sound.end()), written.end());
 }
 
+TEST(EndToEnd, RecordingThroughTheSdlBackendOnItsDiskDriverHearsItsInputFile) {
+  ScratchFolder folder("e2e-sdl-in");
+  auto in = folder.path / "in.raw";
+  std::vector<std::int16_t> line = testSignal(4096);
+  host::writeFile(in, host::samplesAsBytes(line));
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILEIN", in.c_str(), 1);
+  ::setenv("SDL_DISKAUDIOFILE", (folder.path / "out.raw").c_str(), 1);
+  std::vector<std::int16_t> frame;
+  {
+    host::AudioSettings settings;
+    settings.backends = "device";
+    settings.wallClock = false;
+    Station station(settings);
+    ASSERT_TRUE(station.audio);
+    frame = recordFrame(station, station.machine.reserveGlobal(2048));
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILEIN");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_TRUE(std::equal(frame.begin(), frame.end(), line.begin()));
+}
+
 TEST(EndToEnd, TenSecondsOnTheVirtualClockTakeNoWallTimeAndComeOutTheSameTwice) {
   ScratchFolder folder("e2e-ten");
   std::vector<std::int16_t> sound = testSignal(110250);
