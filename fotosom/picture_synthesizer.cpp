@@ -14,6 +14,8 @@ namespace cascata::fotosom {
 namespace {
 // Enough samples per hand-out that waking the workers costs little beside the work.
 constexpr std::uint32_t kBatchSamples = 32768;
+// Small enough that the last pieces of a batch spread over every worker.
+constexpr std::size_t kPieceSamples = 256;
 // About this many waveform bars over the whole sound.
 constexpr std::uint32_t kWaveformBars = 330;
 }  // namespace
@@ -55,12 +57,12 @@ void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile:
 void PictureSynthesizer::renderPass(float barScale, int barDivisor, const SegmentConsumer& consumer) {
   const auto n = static_cast<std::uint32_t>(plan_.samplesPerSegment);
   const int segmentsPerBatch = static_cast<int>(std::max<std::uint32_t>(1, kBatchSamples / n));
-  // The workers fill one batch while this thread walks the one before.
+  // The workers fill one batch while this thread walks the one before, then lends a hand.
   auto launch = [&](int firstSegment) {
     std::vector<std::int32_t>& batch = batches_[(firstSegment / segmentsPerBatch) % 2];
     batch.resize(static_cast<std::size_t>(std::min(segmentsPerBatch, plan_.segments - firstSegment)) * n);
     const std::uint32_t firstSample = static_cast<std::uint32_t>(firstSegment) * n;
-    workers_.start(batch.size(), [this, &batch, firstSample](std::size_t begin, std::size_t end) {
+    workers_.start(batch.size(), kPieceSamples, [this, &batch, firstSample](std::size_t begin, std::size_t end) {
       signal_->compute(firstSample + static_cast<std::uint32_t>(begin), std::span(batch).subspan(begin, end - begin));
     });
   };
