@@ -24,6 +24,11 @@ class Playback {
 
   Playback(machine::Machine& machine, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, std::uint16_t handle,
            std::int32_t soundSamples);
+  // A run that ends during playback (a signal, a closed window) must not leave the card
+  // calling into a playback that is gone.
+  ~Playback() { sb_.SbSetCallback(nullptr); }
+  Playback(const Playback&) = delete;
+  Playback& operator=(const Playback&) = delete;
 
   // Both halves loaded, the card set up and started; false when no card answered, and then
   // no transfer was started.

@@ -7,7 +7,7 @@
 #include "politon/credits.hpp"
 #include "politon/generation_screen.hpp"
 #include "politon/peak_trace.hpp"
-#include "politon/playback.hpp"
+#include "politon/playback_run.hpp"
 #include "politon/prompts.hpp"
 #include "politon/sound_size.hpp"
 #include "politon/sound_store.hpp"
@@ -128,34 +128,12 @@ void generate(PolitonRun& run) {
   pc.console.writeLine();
 }
 
-[[noreturn]] void reportSoundCard(PolitonRun& run, Playback& playback, const char* line) {
-  playback.StopPlayback();
-  run.pc.console.writeLine(line);
-  run.pc.console.normalAttribute();
-  run.pc.runtime.halt(kNoSoundCardStatus);
-}
-
 void play(PolitonRun& run) {
-  con::Console& console = run.pc.console;
-  Playback playback(run.pc.machine, run.sb, run.xms, run.handle, soundSamples(run.rows));
-  if (!playback.StartPlayback())
-    reportSoundCard(run, playback, "   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!");
-  console.writeLine("   Gerando o som via placa de som compativel SB, 16 bits DMA ...");
-  console.writeLine();
-  console.writeLine("   Aguarde o final ...   ou aperte uma tecla para abortar.");
-  while (!run.sb.SbDone) {
-    if (console.keyPressed()) {
-      console.writeLine();
-      console.writeLine("   Abortado pelo usuario!");
-      if (console.readKey() == 0) console.readKey();
-      break;
-    }
-    if (run.sb.SbStalled()) {
-      console.writeLine();
-      reportSoundCard(run, playback, "   ERRO: a placa de som parou de responder; o som nao foi ate o fim!");
-    }
+  const PlaybackEnd end = playSound(run.pc, run.sb, run.xms, run.handle, soundSamples(run.rows));
+  if (end == PlaybackEnd::NoCard || end == PlaybackEnd::CardStopped) {
+    run.pc.console.normalAttribute();
+    run.pc.runtime.halt(kNoSoundCardStatus);
   }
-  playback.StopPlayback();
 }
 
 }  // namespace
