@@ -214,7 +214,8 @@ void SbDriver::SbInterrupt() {
 }
 
 void SbDriver::SbClose() {
-  UnhookIrq();
+  // Unhooking without a hook would write the vector it never saved over whatever is there.
+  if (hooked_) UnhookIrq();
   DspReset();
 }
 

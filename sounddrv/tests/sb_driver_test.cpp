@@ -140,6 +140,7 @@ TEST(SbDriver, AfterDoneTheCardEndsAfterTheBlockInProgress) {
 TEST(SbDriver, AFailedInitLeavesVectorAndControllersUntouched) {
   DriverRun run(dev::DevicesConfig{false, dev::DevicesConfig::kDefaultXmsKb});
   machine::FarPointer vectorBefore = run.machine.cpu().vector(0x0D);
+  machine::FarPointer vectorZeroBefore = run.machine.cpu().vector(0x00);
   std::uint8_t masterMask = run.ports().readByte(0x21), slaveMask = run.ports().readByte(0xA1);
   std::vector<PortAccess> accesses;
   run.ports().setObserver([&](const PortAccess& access) { accesses.push_back(access); });
@@ -155,6 +156,11 @@ TEST(SbDriver, AFailedInitLeavesVectorAndControllersUntouched) {
   EXPECT_EQ(run.ports().readByte(0xA1), slaveMask);
   // With no card, a byte for the DSP is given up on rather than waited for without end.
   EXPECT_FALSE(run.sb.DspWrite(0xD1));
+  // Closing after the failure leaves the vector table and the controllers alone too.
+  run.sb.SbClose();
+  EXPECT_EQ(run.machine.cpu().vector(0x0D), vectorBefore);
+  EXPECT_EQ(run.machine.cpu().vector(0x00), vectorZeroBefore);
+  EXPECT_EQ(run.ports().readByte(0x21), masterMask);
 }
 
 TEST(SbDriver, CloseRestoresTheVectorItFoundAndLeavesTheIrqMasked) {
