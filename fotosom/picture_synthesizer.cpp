@@ -12,7 +12,8 @@
 namespace cascata::fotosom {
 
 namespace {
-// Enough samples per hand-out that waking the workers costs little beside the work.
+// Whole segments of about this many samples are computed at a time: enough that waking the
+// workers costs little beside the work, few enough that the displays keep moving.
 constexpr std::uint32_t kBatchSamples = 32768;
 // Small enough that the last pieces of a batch spread over every worker.
 constexpr std::size_t kPieceSamples = 256;

@@ -35,6 +35,9 @@ class PictureSynthesizer {
 
   PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers);
   ~PictureSynthesizer();
+  // The displays and the signal refer to the grid and plan held here.
+  PictureSynthesizer(const PictureSynthesizer&) = delete;
+  PictureSynthesizer& operator=(const PictureSynthesizer&) = delete;
 
   // Tables, random column offsets (seeded from the clock) and the frequency labels.
   // rowSumLimit is L, the largest row sum of amplitudes, which must be above 0.
