@@ -14,6 +14,7 @@ namespace {
 // ones that waited may then run on the program's thread, as they would between two instructions).
 TEST(RealTimeDevices, InterruptsArriveOnTheDeviceThreadAndWaitWhileTheProgramHoldsTheFlag) {
   rt::Runtime runtime("test", std::make_unique<rt::RealClock>());
+  std::atomic<bool> ticking{true};  // outlives the machine, whose thread may still look at it
   machine::Machine machine(runtime);
   PcDevices devices(machine, DevicesConfig{false, std::nullopt});
   std::atomic<int> taken{0};
@@ -32,6 +33,7 @@ TEST(RealTimeDevices, InterruptsArriveOnTheDeviceThreadAndWaitWhileTheProgramHol
   machine.ports().writeByte(0x21, 0x00);
 
   std::function<void()> tick = [&] {
+    if (!ticking) return;
     devices.interruptControllers().setLine(5, true);
     machine.deviceClock().schedule(machine.deviceClock().nowUs() + 1000, tick);
   };
@@ -50,6 +52,8 @@ TEST(RealTimeDevices, InterruptsArriveOnTheDeviceThreadAndWaitWhileTheProgramHol
   EXPECT_GE(taken.load(), before + 2);
   EXPECT_GT(takenOnDeviceThread.load(), 0);
   machine.ports().writeByte(0x21, 0xFF);
+  std::lock_guard lock(machine.ports().deviceLock());
+  ticking = false;
 }
 
 }  // namespace
