@@ -184,6 +184,17 @@ TEST_F(ConverterTest, ANinthCharacterAndBlanksAreIgnoredAndBackspaceCorrects) {
   EXPECT_EQ(run.count("j"), 0);
 }
 
+TEST_F(ConverterTest, ExtendedKeysAreTakenWholeAndMeanNothing) {
+  // Right arrow is 0 then 77, the code of "M": it must not choose the MMV file.
+  writeBmp("abc.bmp", 80, 20, stripes);
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") +
+                                   "type ab\nkey Up\ntype c\nkey Enter\nkey Right\nkey Esc\n" + kHelpPages + "key Esc\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.find("OK: abc.bmp tem formato BMP 24 bits,"));
+  EXPECT_EQ(run.count("Permite transformar uma imagem BMP 24 bits (colorida"), 2);
+  EXPECT_FALSE(fs::exists("abc.mmv"));
+}
+
 TEST_F(ConverterTest, EscAtEachPromptEndsTheRunWithNothingWritten) {
   writeBmp("foto.bmp", 80, 20, stripes);
   for (const std::string& script : {std::string(kHelpPages) + "type 12\nkey Esc\n",
