@@ -15,6 +15,12 @@ for target in build-fuzz/fuzz/*; do
   mkdir -p "$corpus"
   seeds=$(find . -path "*/fuzz/seeds/$name" -type d -not -path "./build*" | head -n 1)
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
+  log="build-fuzz/$name.log"
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "$name found a failure; the input is in the current folder (crash-*)"
+    exit 1
+  fi
+  tail -n 1 "$log"
 done
 [ "$found" = 1 ] || echo "no fuzz targets built"
