@@ -1,6 +1,8 @@
 #include "fotosom/raw_signal.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "platform/runtime/rounding.hpp"
 
@@ -14,50 +16,51 @@ namespace cascata::fotosom {
 namespace {
 constexpr int kLanes = 4;
 constexpr int kColumnBlock = 2 * kLanes;
+constexpr int kMaxPaddedColumns = (kMaxWidth + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
 
 // Round to nearest, ties to even: the platform's rule, written for doubles we know are integral
 // after rounding.
 double roundEven(double value) { return static_cast<double>(rt::roundHalfEven(value)); }
 
 #ifdef CASCATA_HAVE_AVX2_PATH
+#define CASCATA_VECTOR_TARGET __attribute__((target("avx2,fma")))
+
 struct ColumnTerms {
-  __m256d time, ramp, half, inversePeriod, period;
+  __m256d time, halfTurn, inversePeriod, period;
 };
 
-// Sine table entries of four columns: round(t rate) mod 255.
-__attribute__((target("avx2"), always_inline)) inline __m128i sineEntriesAvx2(const ColumnTerms& terms, const double* rate) {
+// Sine table entries of four columns: round(t rate) mod 255. The fused operations here cannot
+// change a result: the turn count has a margin of 0.002 to the next whole number (the phase is
+// below 2^26), and phase - 255 turns is a whole number that a double holds exactly.
+CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m128i sineEntriesAvx2(const ColumnTerms& terms,
+                                                                                   const double* rate) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d phase = _mm256_round_pd(_mm256_mul_pd(terms.time, _mm256_loadu_pd(rate)), kRound);
-  // phase < 2^26, so (phase + 0.5) / 255 is never within 0.001 of a whole number.
-  const __m256d turns = _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(phase, terms.half), terms.inversePeriod));
-  return _mm256_cvttpd_epi32(_mm256_sub_pd(phase, _mm256_mul_pd(turns, terms.period)));
+  const __m256d turns = _mm256_floor_pd(_mm256_fmadd_pd(phase, terms.inversePeriod, terms.halfTurn));
+  return _mm256_cvttpd_epi32(_mm256_fnmadd_pd(turns, terms.period, phase));
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d contributionAvx2(const ColumnTerms& terms, __m256d value,
-                                                                               const double* start,
-                                                                               const double* change) {
+// round(envelope x sine), the product rounded to double before it is rounded to a whole number.
+CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m256d contributionAvx2(__m256d value, const double* envelope) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-  const __m256d envelope = _mm256_add_pd(_mm256_loadu_pd(start), _mm256_mul_pd(_mm256_loadu_pd(change), terms.ramp));
-  return _mm256_round_pd(_mm256_mul_pd(envelope, value), kRound);
+  return _mm256_round_pd(_mm256_mul_pd(_mm256_loadu_pd(envelope), value), kRound);
 }
 
 // columns: a multiple of 8.
-__attribute__((target("avx2"))) std::int32_t sumColumnsAvx2(const float* sine, const double* rate, const double* start,
-                                                             const double* change, int columns, double t,
-                                                             double rampValue) {
-  const ColumnTerms terms{_mm256_set1_pd(t), _mm256_set1_pd(rampValue), _mm256_set1_pd(0.5),
-                          _mm256_set1_pd(1.0 / kSinePeriod), _mm256_set1_pd(kSinePeriod)};
+CASCATA_VECTOR_TARGET std::int32_t sumColumnsAvx2(const float* sine, const double* rate, const double* envelope,
+                                                  int columns, double t) {
+  const ColumnTerms terms{_mm256_set1_pd(t), _mm256_set1_pd(0.5 / kSinePeriod), _mm256_set1_pd(1.0 / kSinePeriod),
+                          _mm256_set1_pd(kSinePeriod)};
   const __m256 allLanes = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
   __m256d sumA = _mm256_setzero_pd();
   __m256d sumB = _mm256_setzero_pd();
   for (int c = 0; c < columns; c += 2 * kLanes) {
     const __m256i entries = _mm256_set_m128i(sineEntriesAvx2(terms, rate + c + kLanes), sineEntriesAvx2(terms, rate + c));
-    // One gather of eight single-precision entries, widened exactly.
-    // The masked form: the plain one reads an undefined register that GCC 12 warns about.
+    // One gather of eight single-precision entries, widened exactly. The masked form: the
+    // plain one reads an undefined register that GCC 12 warns about.
     const __m256 values = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), sine, entries, allLanes, 4);
-    sumA = _mm256_add_pd(sumA, contributionAvx2(terms, _mm256_cvtps_pd(_mm256_castps256_ps128(values)), start + c, change + c));
-    sumB = _mm256_add_pd(sumB, contributionAvx2(terms, _mm256_cvtps_pd(_mm256_extractf128_ps(values, 1)), start + c + kLanes,
-                                                change + c + kLanes));
+    sumA = _mm256_add_pd(sumA, contributionAvx2(_mm256_cvtps_pd(_mm256_castps256_ps128(values)), envelope + c));
+    sumB = _mm256_add_pd(sumB, contributionAvx2(_mm256_cvtps_pd(_mm256_extractf128_ps(values, 1)), envelope + c + kLanes));
   }
   // Every term is a whole number below 2^16 in size: the sums are exact in any order.
   alignas(32) double lanes[kLanes];
@@ -89,7 +92,7 @@ RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, c
 
 bool RawSignal::usesVectorUnit() {
 #ifdef CASCATA_HAVE_AVX2_PATH
-  static const bool haveAvx2 = __builtin_cpu_supports("avx2");
+  static const bool haveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return haveAvx2;
 #else
   return false;
@@ -116,9 +119,17 @@ void RawSignal::forEachSample(std::uint32_t firstSample, std::span<std::int32_t>
 void RawSignal::compute(std::uint32_t firstSample, std::span<std::int32_t> out) const {
 #ifdef CASCATA_HAVE_AVX2_PATH
   if (usesVectorUnit()) {
+    // a0 + d ramp[k] changes only when k does, every 5.5 samples or more: worked out once then.
+    std::array<double, kMaxPaddedColumns> envelope{};
+    std::size_t envelopeRow = SIZE_MAX;
+    double envelopeRamp = -1;
     forEachSample(firstSample, out, [&](std::size_t row, double t, double rampValue) {
-      return sumColumnsAvx2(sine_.data(), rate_.data(), start_.data() + row, change_.data() + row, paddedColumns_, t,
-                            rampValue);
+      if (row != envelopeRow || rampValue != envelopeRamp) {
+        for (int c = 0; c < paddedColumns_; ++c) envelope[c] = start_[row + c] + change_[row + c] * rampValue;
+        envelopeRow = row;
+        envelopeRamp = rampValue;
+      }
+      return sumColumnsAvx2(sine_.data(), rate_.data(), envelope.data(), paddedColumns_, t);
     });
     return;
   }
