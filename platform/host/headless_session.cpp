@@ -13,6 +13,17 @@ HeadlessSession::HeadlessSession(std::string_view script, std::string programNam
   runtime_->setHost(backend_.get());
 }
 
+HeadlessSession::~HeadlessSession() {
+  backend_.reset();
+  pc_.reset();
+  audio_.reset();
+}
+
+void HeadlessSession::attachAudio(std::unique_ptr<AudioBackend> audio) {
+  audio_ = std::move(audio);
+  pc_->devices.attachAudio(audio_.get());
+}
+
 int HeadlessSession::run(const std::function<void(Pc&)>& program) {
   return runtime_->run([&] { program(*pc_); });
 }

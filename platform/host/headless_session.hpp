@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/headless_backend.hpp"
 #include "platform/pc.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -17,6 +18,11 @@ class HeadlessSession {
   // The script must parse; a test's own script with a mistake fails loudly.
   explicit HeadlessSession(std::string_view script, std::string programName = "test");
 
+  ~HeadlessSession();
+
+  // Wires the sound card to a backend (a wav file pair, say); without one it has none.
+  void attachAudio(std::unique_ptr<AudioBackend> audio);
+
   int run(const std::function<void(Pc&)>& program);
 
   Pc& pc() { return *pc_; }
@@ -25,6 +31,7 @@ class HeadlessSession {
 
  private:
   std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Pc> pc_;
   std::unique_ptr<HeadlessBackend> backend_;
 };

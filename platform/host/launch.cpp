@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/headless_backend.hpp"
 #include "platform/host/script.hpp"
 #include "platform/host/window_backend.hpp"
@@ -69,10 +70,20 @@ class NoDisplay final : public DisplayBackend {
   std::string reason_;
 };
 
+// Declared in the order they are made; the audio outlives the Pc whose sound card feeds it.
 struct Station {
   std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<AudioBackend> audio;
   std::unique_ptr<Pc> pc;
   std::unique_ptr<DisplayBackend> display;
+
+  // Taken apart last made first: each part may still use the ones made before it.
+  void clear() {
+    display.reset();
+    pc.reset();
+    audio.reset();
+    runtime.reset();
+  }
 };
 
 Station makeStation(const std::string& programName, bool virtualClock) {
@@ -87,6 +98,17 @@ Station makeStation(const std::string& programName, bool virtualClock) {
   return station;
 }
 
+bool attachAudio(Station& station) {
+  std::string reasons;
+  station.audio = createAudioBackend(audioSettingsFromEnvironment(!station.runtime->clock().isVirtual()), reasons);
+  if (!station.audio) {
+    std::cerr << "CASCATA_AUDIO: " << reasons << std::endl;
+    return false;
+  }
+  station.pc->devices.attachAudio(station.audio.get());
+  return true;
+}
+
 }  // namespace
 
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program) {
@@ -98,6 +120,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   std::string reasons;
   for (const std::string& name : splitList(displays)) {
     if (name == "window") {
+      station.clear();
       station = makeStation(programName, false);
       std::string reason;
       station.display = createWindowBackend(*station.pc, reason);
@@ -107,6 +130,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
       if (!reasons.empty()) std::cerr << "no window (" << reasons << "); running headless" << std::endl;
       std::vector<ScriptCommand> commands;
       if (!readScript(commands)) return kBadSetupStatus;
+      station.clear();
       station = makeStation(programName, true);
       station.display = std::make_unique<HeadlessBackend>(*station.pc, std::move(commands));
       break;
@@ -117,12 +141,15 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   }
   if (!station.display) {
     // Nothing could be opened: the program learns it when it starts its graphics screen.
+    station.clear();
     station = makeStation(programName, false);
     station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
   }
+  if (!attachAudio(station)) return kBadSetupStatus;
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();
+  station.clear();
   return status;
 }
 
