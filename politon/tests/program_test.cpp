@@ -45,7 +45,6 @@ ProgramRun runPolitonWith(const std::string& script, const std::function<void(ho
   ProgramRun run;
   run.status = session.run(runPoliton);
   Pc& pc = session.pc();
-  pc.devices.attachAudio(nullptr);
   run.journal = pc.graphics.journal();
   run.page = pageLines(pc.screen);
   run.inTextMode = pc.screen.mode() == gfx::DisplayMode::Text;
@@ -321,15 +320,12 @@ TEST_F(PolitonProgram, KeyOnePlaysTheSoundAndWritesNoFile) {
   const std::vector<std::int16_t> expected = expectedSound(lines, rows);
   const std::string played = (std::filesystem::path(::testing::TempDir()) / "politon_played.wav").string();
   std::filesystem::remove(played);
-  std::unique_ptr<host::WavAudio> audio;
-  const ProgramRun run = runPolitonWith(answering('1', "", lines, "page prompts.txt\n"),
-                                        [&](host::HeadlessSession& session) {
-                                          std::string reason;
-                                          audio = host::WavAudio::open("", played, reason);
-                                          ASSERT_NE(audio, nullptr) << reason;
-                                          session.pc().devices.attachAudio(audio.get());
-                                        });
-  audio.reset();
+  const ProgramRun run = runPolitonWith(answering('1', "", lines, "page prompts.txt\n"), [&](host::HeadlessSession& session) {
+    std::string reason;
+    std::unique_ptr<host::WavAudio> audio = host::WavAudio::open("", played, reason);
+    ASSERT_NE(audio, nullptr) << reason;
+    session.attachAudio(std::move(audio));
+  });
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(startsWithText(run, "Gravando: "));
   EXPECT_NE(drawn(run, "Gerando " + std::to_string(soundBytes(rows)) + " bytes."), nullptr);
