@@ -48,9 +48,11 @@ void PictureSynthesizer::measure(soundfile::LevelAdjuster& level) {
 }
 
 void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile::SoundFileWriter& writer) {
+  const double gain = level.gain();
   renderPass(level.gain(), 512, [&](std::span<const std::int32_t> raw) {
     samples_.resize(raw.size());
-    std::transform(raw.begin(), raw.end(), samples_.begin(), [&](std::int32_t value) { return level.scale(value); });
+    // What level.scale does, with the gain formed once.
+    std::transform(raw.begin(), raw.end(), samples_.begin(), [gain](std::int32_t value) { return soundfile::toSample(value * gain); });
     writer.writeSamples(samples_);
   });
 }

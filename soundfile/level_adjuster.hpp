@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace cascata::soundfile {
@@ -13,10 +12,12 @@ inline constexpr float kPeakTarget = 32000.0f;
 // Inline: it runs once for every sample a program writes.
 inline std::int16_t toSample(double scaled) {
   const double clipped = std::clamp(scaled, -32768.0, 32767.0);
-  const double below = std::floor(clipped);
-  const double fraction = clipped - below;
-  const auto lower = static_cast<int>(below);
-  if (fraction > 0.5 || (fraction == 0.5 && (lower & 1) != 0)) return static_cast<std::int16_t>(lower + 1);
+  // floor and the tie test without a library call or a branch: the fractions of a signal are
+  // as good as random, and a mispredicted branch costs more than the arithmetic.
+  int lower = static_cast<int>(clipped);
+  lower -= static_cast<int>(clipped < lower);
+  const double fraction = clipped - lower;
+  lower += static_cast<int>(fraction > 0.5) | (static_cast<int>(fraction == 0.5) & lower & 1);
   return static_cast<std::int16_t>(lower);
 }
 
