@@ -41,7 +41,8 @@ void convertLargestPicture(benchmark::State& state) {
     for (int c = 1; c <= 160; ++c) sum += grid.at(c, r);
     rowSumLimit = std::max(rowSumLimit, sum);
   }
-  const std::string stem = (std::filesystem::temp_directory_path() / ("fotosom_bench_" + std::to_string(::getpid()))).string();
+  const std::string stem =
+      (std::filesystem::temp_directory_path() / ("fotosom_bench_" + std::to_string(::getpid()))).string();
 
   rt::Runtime runtime("fotosom", std::make_unique<rt::VirtualClock>());
   Pc pc(runtime);

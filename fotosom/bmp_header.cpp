@@ -4,7 +4,8 @@ namespace cascata::fotosom {
 
 namespace {
 std::uint32_t longAt(std::span<const std::uint8_t, kBmpHeaderBytes> bytes, std::size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 }  // namespace
 

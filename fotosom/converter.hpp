@@ -16,10 +16,10 @@ struct ConverterState {
   int spectralWidthHz = 0;
   std::string pixelDurationText;
   int pixelMs = 0;
-  std::string pictureName;        // as typed, the stem of the sound file
-  std::string pictureFileName;    // with ".bmp"
+  std::string pictureName;      // as typed, the stem of the sound file
+  std::string pictureFileName;  // with ".bmp"
   CheckedPicture picture;
-  char outputChoice = 0;          // 'M' or 'W'
+  char outputChoice = 0;  // 'M' or 'W'
   std::string currentDirectory;
   AmplitudeGrid grid;
 };

@@ -95,84 +95,90 @@ void drawCredits(gfx::Graphics& graphics) {
 
 void drawFirstHelpPage(gfx::Graphics& graphics) {
   useFont(graphics, gfx::FontId::Small, 4, 15);
-  writeLines(graphics, 280, std::array<Line, 18>{{
-                                {40, "Permite transformar uma imagem BMP 24 bits (colorida"},
-                                {55, "ou monocromatica) em sinal de audio, gerando um"},
-                                {70, "arquivo .mmv, que ao ser reproduzido pelo MMSSTV,"},
-                                {85, "faz aparecer a imagem no Waterfall (em FFT)."},
-                                {100, "A imagem deve ter largura entre 80 e 160 pontos,"},
-                                {115, "e deve ter altura entre 20 e 160 pontos,"},
-                                {130, "Deve ser criada com um editor grafico qualquer,"},
-                                {145, "e deve estar na mesma pasta do programa Fotosom."},
-                                {160, "O arquivo .mmv tera o mesmo nome da imagem bmp, mas"},
-                                {175, "com extensao .mmv, e sera gravado na mesma pasta."},
-                                {190, "Aperte uma tecla ..."},
-                                {270, "IMPORTANTE :"},
-                                {285, "O waterfall do MMSSTV deve ser configurado em View :"},
-                                {300, "Spectral display = FFT"},
-                                {315, "Spectral dispaly range = 3 kHz"},
-                                {330, "Spectral trail = OFF ou Quick"},
-                                {345, "Spectral sensitivity = Higher 1"},
-                                {360, "Spectral response = Fast"},
-                            }});
+  writeLines(graphics, 280,
+             std::array<Line, 18>{{
+                 {40, "Permite transformar uma imagem BMP 24 bits (colorida"},
+                 {55, "ou monocromatica) em sinal de audio, gerando um"},
+                 {70, "arquivo .mmv, que ao ser reproduzido pelo MMSSTV,"},
+                 {85, "faz aparecer a imagem no Waterfall (em FFT)."},
+                 {100, "A imagem deve ter largura entre 80 e 160 pontos,"},
+                 {115, "e deve ter altura entre 20 e 160 pontos,"},
+                 {130, "Deve ser criada com um editor grafico qualquer,"},
+                 {145, "e deve estar na mesma pasta do programa Fotosom."},
+                 {160, "O arquivo .mmv tera o mesmo nome da imagem bmp, mas"},
+                 {175, "com extensao .mmv, e sera gravado na mesma pasta."},
+                 {190, "Aperte uma tecla ..."},
+                 {270, "IMPORTANTE :"},
+                 {285, "O waterfall do MMSSTV deve ser configurado em View :"},
+                 {300, "Spectral display = FFT"},
+                 {315, "Spectral dispaly range = 3 kHz"},
+                 {330, "Spectral trail = OFF ou Quick"},
+                 {345, "Spectral sensitivity = Higher 1"},
+                 {360, "Spectral response = Fast"},
+             }});
   graphics.setColour(14);
-  writeLines(graphics, 280, std::array<Line, 3>{{
-                                {380, "O arquivo de som sera gerado com taxa de"},
-                                {395, "amostragem de 11025 amostras por segundo."},
-                                {410, "A imagem no waterfall tera as cores do waterfall."},
-                            }});
+  writeLines(graphics, 280,
+             std::array<Line, 3>{{
+                 {380, "O arquivo de som sera gerado com taxa de"},
+                 {395, "amostragem de 11025 amostras por segundo."},
+                 {410, "A imagem no waterfall tera as cores do waterfall."},
+             }});
 }
 
 void drawSecondHelpPage(gfx::Graphics& graphics) {
   clearArea(graphics, 262, 32, 607, 208);
   useFont(graphics, gfx::FontId::Small, 4, 15);
-  writeLines(graphics, 280, std::array<Line, 8>{{
-                                {40, "No lugar do arquivo .MMV, pode gerar um arquivo .WAV"},
-                                {55, "que podera ser usado por exemplo no MixW, via macro,"},
-                                {70, "ou reproduzido com qualquer outro programa de som."},
-                                {100, "A imagem nao deve conter muitos detalhes, pois"},
-                                {115, "estes nao sao bem reproduzidos no waterfall."},
-                                {145, "O arquivo wave tera o mesmo nome da imagem BMP,"},
-                                {160, "mas com extensao .wav"},
-                                {190, "Aperte uma tecla ..."},
-                            }});
+  writeLines(graphics, 280,
+             std::array<Line, 8>{{
+                 {40, "No lugar do arquivo .MMV, pode gerar um arquivo .WAV"},
+                 {55, "que podera ser usado por exemplo no MixW, via macro,"},
+                 {70, "ou reproduzido com qualquer outro programa de som."},
+                 {100, "A imagem nao deve conter muitos detalhes, pois"},
+                 {115, "estes nao sao bem reproduzidos no waterfall."},
+                 {145, "O arquivo wave tera o mesmo nome da imagem BMP,"},
+                 {160, "mas com extensao .wav"},
+                 {190, "Aperte uma tecla ..."},
+             }});
 }
 
 void drawSpectralWidthPrompt(gfx::Graphics& graphics) {
   clearArea(graphics, 262, 32, 607, 208);
   clearArea(graphics, 262, 252, 607, 447);
   useFont(graphics, gfx::FontId::Bitmap8x8, 1, 14);
-  writeLines(graphics, 270, std::array<Line, 5>{{
-                                {270, " Digite o valor da largura espectral"},
-                                {290, " da imagem em Hertz (de 500 a 2400):"},
-                                {350, " Corresponde a banda de frequencias"},
-                                {370, " ocupada pelo sinal (centrado em 1500Hz)"},
-                                {390, " e a largura da imagem no waterfall."},
-                            }});
+  writeLines(graphics, 270,
+             std::array<Line, 5>{{
+                 {270, " Digite o valor da largura espectral"},
+                 {290, " da imagem em Hertz (de 500 a 2400):"},
+                 {350, " Corresponde a banda de frequencias"},
+                 {370, " ocupada pelo sinal (centrado em 1500Hz)"},
+                 {390, " e a largura da imagem no waterfall."},
+             }});
 }
 
 void drawPixelDurationPrompt(gfx::Graphics& graphics) {
   clearArea(graphics, 262, 252, 607, 447);
   useFont(graphics, gfx::FontId::Bitmap8x8, 1, 14);
-  writeLines(graphics, 270, std::array<Line, 7>{{
-                                {270, " Digite o valor da duracao de cada"},
-                                {290, " pixel na vertical em milisegundos:"},
-                                {310, " (de 50 a 400)"},
-                                {360, " A duracao total do sinal sera o produto"},
-                                {380, " da altura da imagem em pixel pelo valor"},
-                                {400, " acima, e corresponde a altura da imagem"},
-                                {420, " no waterfall."},
-                            }});
+  writeLines(graphics, 270,
+             std::array<Line, 7>{{
+                 {270, " Digite o valor da duracao de cada"},
+                 {290, " pixel na vertical em milisegundos:"},
+                 {310, " (de 50 a 400)"},
+                 {360, " A duracao total do sinal sera o produto"},
+                 {380, " da altura da imagem em pixel pelo valor"},
+                 {400, " acima, e corresponde a altura da imagem"},
+                 {420, " no waterfall."},
+             }});
 }
 
 void drawPictureNamePrompt(gfx::Graphics& graphics) {
   clearArea(graphics, 262, 252, 607, 447);
   useFont(graphics, gfx::FontId::Bitmap8x8, 1, 14);
-  writeLines(graphics, 270, std::array<Line, 3>{{
-                                {270, " Digite o nome do arquivo de imagem,"},
-                                {290, " e \"Enter\".     (ou \"Esc\" para sair)"},
-                                {310, " (max. 8 letras e sem a extensao .bmp): "},
-                            }});
+  writeLines(graphics, 270,
+             std::array<Line, 3>{{
+                 {270, " Digite o nome do arquivo de imagem,"},
+                 {290, " e \"Enter\".     (ou \"Esc\" para sair)"},
+                 {310, " (max. 8 letras e sem a extensao .bmp): "},
+             }});
 }
 
 void drawOutputChoice(gfx::Graphics& graphics) {

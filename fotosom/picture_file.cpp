@@ -21,7 +21,8 @@ CheckedPicture checkPicture(Pc& pc, const std::string& fileName) {
   return {classifyPicture(header), header.width, header.height};
 }
 
-int readPicture(Pc& pc, const std::string& fileName, const CheckedPicture& picture, AmplitudeGrid& grid, int x0, int y0) {
+int readPicture(Pc& pc, const std::string& fileName, const CheckedPicture& picture, AmplitudeGrid& grid, int x0,
+                int y0) {
   rt::File file(pc.runtime, fileName, 1);
   file.openRead();
   file.setFailureNote("the picture is shorter than its header says");

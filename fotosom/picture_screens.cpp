@@ -35,7 +35,8 @@ void showCheckResult(gfx::Graphics& graphics, PictureCheck check, const std::str
     graphics.outTextAt(270, 60, reason);
   };
   switch (check) {
-    case PictureCheck::Accepted: return;
+    case PictureCheck::Accepted:
+      return;
     case PictureCheck::Missing:
       useDefaultFont(graphics, 14);
       graphics.outTextAt(270, 50, "O arquivo  " + fileName + "  NAO EXISTE !");
@@ -47,9 +48,15 @@ void showCheckResult(gfx::Graphics& graphics, PictureCheck check, const std::str
       graphics.outTextAt(270, 40, "O arquivo " + fileName);
       graphics.outTextAt(270, 60, "nao esta no formato BMP de 24 bits !");
       return;
-    case PictureCheck::TooLarge: sizeRefusal("com largura ou altura maior que 160 !"); return;
-    case PictureCheck::TooShort: sizeRefusal("com altura menor que 20 !"); return;
-    case PictureCheck::TooNarrow: sizeRefusal("com largura menor que 80 !"); return;
+    case PictureCheck::TooLarge:
+      sizeRefusal("com largura ou altura maior que 160 !");
+      return;
+    case PictureCheck::TooShort:
+      sizeRefusal("com altura menor que 20 !");
+      return;
+    case PictureCheck::TooNarrow:
+      sizeRefusal("com largura menor que 80 !");
+      return;
   }
 }
 

@@ -52,7 +52,8 @@ void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile:
   renderPass(level.gain(), 512, [&](std::span<const std::int32_t> raw) {
     samples_.resize(raw.size());
     // What level.scale does, with the gain formed once.
-    std::transform(raw.begin(), raw.end(), samples_.begin(), [gain](std::int32_t value) { return soundfile::toSample(value * gain); });
+    std::transform(raw.begin(), raw.end(), samples_.begin(),
+                   [gain](std::int32_t value) { return soundfile::toSample(value * gain); });
     writer.writeSamples(samples_);
   });
 }
@@ -95,7 +96,8 @@ void PictureSynthesizer::renderPass(float barScale, int barDivisor, const Segmen
 void PictureSynthesizer::walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor) {
   const std::uint32_t barEvery = plan_.totalSamples / kWaveformBars;
   // The time counter after each sample: exact in the 32-bit float it is kept in.
-  std::uint32_t timeAfter = kFirstTime + static_cast<std::uint32_t>(segment) * static_cast<std::uint32_t>(raw.size()) + 1;
+  std::uint32_t timeAfter =
+      kFirstTime + static_cast<std::uint32_t>(segment) * static_cast<std::uint32_t>(raw.size()) + 1;
   std::int32_t peak = 0;
   display_->beginSegment(segment);
   for (std::int32_t value : raw) {

@@ -33,7 +33,7 @@ struct ColumnTerms {
 // change a result: the turn count has a margin of 0.002 to the next whole number (the phase is
 // below 2^26), and phase - 255 turns is a whole number that a double holds exactly.
 CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m128i sineEntriesAvx2(const ColumnTerms& terms,
-                                                                                   const double* rate) {
+                                                                                    const double* rate) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   const __m256d phase = _mm256_round_pd(_mm256_mul_pd(terms.time, _mm256_loadu_pd(rate)), kRound);
   const __m256d turns = _mm256_floor_pd(_mm256_fmadd_pd(phase, terms.inversePeriod, terms.halfTurn));
@@ -41,7 +41,8 @@ CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m128i sineEntriesA
 }
 
 // round(envelope x sine), the product rounded to double before it is rounded to a whole number.
-CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m256d contributionAvx2(__m256d value, const double* envelope) {
+CASCATA_VECTOR_TARGET __attribute__((always_inline)) inline __m256d contributionAvx2(__m256d value,
+                                                                                     const double* envelope) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   return _mm256_round_pd(_mm256_mul_pd(_mm256_loadu_pd(envelope), value), kRound);
 }
@@ -55,12 +56,14 @@ CASCATA_VECTOR_TARGET std::int32_t sumColumnsAvx2(const float* sine, const doubl
   __m256d sumA = _mm256_setzero_pd();
   __m256d sumB = _mm256_setzero_pd();
   for (int c = 0; c < columns; c += 2 * kLanes) {
-    const __m256i entries = _mm256_set_m128i(sineEntriesAvx2(terms, rate + c + kLanes), sineEntriesAvx2(terms, rate + c));
+    const __m256i entries =
+        _mm256_set_m128i(sineEntriesAvx2(terms, rate + c + kLanes), sineEntriesAvx2(terms, rate + c));
     // One gather of eight single-precision entries, widened exactly. The masked form: the
     // plain one reads an undefined register that GCC 12 warns about.
     const __m256 values = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), sine, entries, allLanes, 4);
     sumA = _mm256_add_pd(sumA, contributionAvx2(_mm256_cvtps_pd(_mm256_castps256_ps128(values)), envelope + c));
-    sumB = _mm256_add_pd(sumB, contributionAvx2(_mm256_cvtps_pd(_mm256_extractf128_ps(values, 1)), envelope + c + kLanes));
+    sumB =
+        _mm256_add_pd(sumB, contributionAvx2(_mm256_cvtps_pd(_mm256_extractf128_ps(values, 1)), envelope + c + kLanes));
   }
   // Every term is a whole number below 2^16 in size: the sums are exact in any order.
   alignas(32) double lanes[kLanes];
@@ -87,7 +90,8 @@ RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, c
   // Position m + 1 of every segment reads ramp entry round((m + 1) * (100 / N)).
   rampAt_.resize(plan.samplesPerSegment);
   for (int m = 0; m < plan.samplesPerSegment; ++m)
-    rampAt_[m] = tables.ramp[static_cast<std::size_t>(rt::roundHalfEven((m + 1) * static_cast<double>(plan.rampPerSample)))];
+    rampAt_[m] =
+        tables.ramp[static_cast<std::size_t>(rt::roundHalfEven((m + 1) * static_cast<double>(plan.rampPerSample)))];
 }
 
 bool RawSignal::usesVectorUnit() {
@@ -100,7 +104,8 @@ bool RawSignal::usesVectorUnit() {
 }
 
 template <typename SumColumns>
-void RawSignal::forEachSample(std::uint32_t firstSample, std::span<std::int32_t> out, const SumColumns& sumColumns) const {
+void RawSignal::forEachSample(std::uint32_t firstSample, std::span<std::int32_t> out,
+                              const SumColumns& sumColumns) const {
   const auto n = static_cast<std::uint32_t>(plan_.samplesPerSegment);
   std::size_t i = 0;
   while (i < out.size()) {

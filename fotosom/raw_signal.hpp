@@ -33,9 +33,9 @@ class RawSignal {
   const SynthesisPlan& plan_;
   std::array<float, kSineEntries> sine_{};
   std::vector<double> rate_;
-  std::vector<double> start_;     // a0 per segment and column, segment-major
-  std::vector<double> change_;    // d per segment and column
-  std::vector<double> rampAt_;    // the ramp value at each position of a segment
+  std::vector<double> start_;   // a0 per segment and column, segment-major
+  std::vector<double> change_;  // d per segment and column
+  std::vector<double> rampAt_;  // the ramp value at each position of a segment
 };
 
 }  // namespace cascata::fotosom

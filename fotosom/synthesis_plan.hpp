@@ -8,16 +8,16 @@ namespace cascata::fotosom {
 
 // The numbers that follow from the picture size and the user's two values.
 struct SynthesisPlan {
-  int width = 0;             // W, tone columns
-  int height = 0;            // H, picture rows
-  int spectralWidthHz = 0;   // S
-  int pixelMs = 0;           // T
-  int samplesPerSegment = 0; // N = 11 T: 11 samples per millisecond
-  int segments = 0;          // H + 1: each glides from one row's amplitudes to the next row's
+  int width = 0;              // W, tone columns
+  int height = 0;             // H, picture rows
+  int spectralWidthHz = 0;    // S
+  int pixelMs = 0;            // T
+  int samplesPerSegment = 0;  // N = 11 T: 11 samples per millisecond
+  int segments = 0;           // H + 1: each glides from one row's amplitudes to the next row's
   std::uint32_t totalSamples = 0;
-  int lowEdgeHz = 0;         // f0 = round(1500 - S/2), ties to even: the band is centred on 1500 Hz
-  float columnStepHz = 0;    // S / (W - 1)
-  float rampPerSample = 0;   // 100 / N, the ramp table's advance per sample
+  int lowEdgeHz = 0;        // f0 = round(1500 - S/2), ties to even: the band is centred on 1500 Hz
+  float columnStepHz = 0;   // S / (W - 1)
+  float rampPerSample = 0;  // 100 / N, the ramp table's advance per sample
 };
 
 SynthesisPlan makeSynthesisPlan(int width, int height, int spectralWidthHz, int pixelMs);

@@ -13,7 +13,9 @@ void putLong(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   putWord(bytes, static_cast<std::uint16_t>(value >> 16));
 }
 
-void putTag(std::vector<std::uint8_t>& bytes, std::string_view tag) { bytes.insert(bytes.end(), tag.begin(), tag.end()); }
+void putTag(std::vector<std::uint8_t>& bytes, std::string_view tag) {
+  bytes.insert(bytes.end(), tag.begin(), tag.end());
+}
 }  // namespace
 
 std::string soundFileName(SoundFileKind kind, std::string_view stem) {

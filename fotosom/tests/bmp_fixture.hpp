@@ -14,10 +14,10 @@ struct Rgb {
 // How a test picture file is written: a plain 24-bit BMP unless told otherwise.
 struct BmpOptions {
   std::uint16_t bitsPerPixel = 24;
-  bool topDown = false;                 // negative height, rows top first
-  std::uint32_t infoHeaderBytes = 40;   // 108 or 124 as newer editors write
+  bool topDown = false;                // negative height, rows top first
+  std::uint32_t infoHeaderBytes = 40;  // 108 or 124 as newer editors write
   bool badSignature = false;
-  std::size_t cutBytes = 0;             // bytes missing at the end
+  std::size_t cutBytes = 0;  // bytes missing at the end
 };
 
 // pixel(x, y) with x from 0 at the left, y from 0 at the top.
@@ -58,7 +58,8 @@ inline std::vector<std::uint8_t> bmpBytes(int width, int height, const std::func
 }
 
 inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void writeBmp(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& pixel,

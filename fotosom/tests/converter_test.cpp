@@ -33,7 +33,8 @@ struct RunResult {
   gfx::DisplayMode modeAfter = gfx::DisplayMode::Graphics;
 
   int count(const std::string& text) const {
-    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const auto& e) { return e.text == text; }));
+    return static_cast<int>(
+        std::count_if(journal.begin(), journal.end(), [&](const auto& e) { return e.text == text; }));
   }
   const gfx::JournalEntry* find(const std::string& text) const {
     auto at = std::find_if(journal.begin(), journal.end(), [&](const auto& e) { return e.text == text; });
@@ -71,7 +72,8 @@ class ConverterTest : public ::testing::Test {
 
 TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
   writeBmp("FOTO1.bmp", 100, 30, stripes);
-  const RunResult run = runFotosom(std::string(kHelpPages) + values("0800", "200") + name("FOTO1") + "key w\nkey Enter\n");
+  const RunResult run =
+      runFotosom(std::string(kHelpPages) + values("0800", "200") + name("FOTO1") + "key w\nkey Enter\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(run.shows("OK: FOTO1.bmp tem formato BMP 24 bits,", 275, 265, 14));
   EXPECT_TRUE(run.shows("largura 100  e altura  30  (pixel)", 275, 285, 14));
@@ -97,8 +99,8 @@ TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
 TEST_F(ConverterTest, UpperAndLowerCaseMWriteAnMmvFile) {
   writeBmp("foto2.bmp", 80, 20, stripes);
   for (const char* key : {"m", "M"}) {
-    const RunResult run = runFotosom(std::string(kHelpPages) + values("500", "50") + name("foto2") + "key " + key +
-                               "\nkey Enter\n");
+    const RunResult run =
+        runFotosom(std::string(kHelpPages) + values("500", "50") + name("foto2") + "key " + key + "\nkey Enter\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.shows("OK ! : foto2.mmv gravado.", 275, 405, 14));
     EXPECT_TRUE(run.find("1250 Hz") && run.find("1750 Hz"));
@@ -125,7 +127,9 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   };
   const std::string here = fs::current_path().string();
   const Case cases[] = {
-      {"missing", {{50, "O arquivo  missing.bmp  NAO EXISTE !"}, {70, "O arquivo precisa estar no diretorio :"}, {90, here}}, 14},
+      {"missing",
+       {{50, "O arquivo  missing.bmp  NAO EXISTE !"}, {70, "O arquivo precisa estar no diretorio :"}, {90, here}},
+       14},
       {"narrow", {{40, "O arquivo narrow.bmp esta"}, {60, "com largura menor que 80 !"}}, 12},
       {"low", {{40, "O arquivo low.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
       {"big", {{40, "O arquivo big.bmp esta"}, {60, "com largura ou altura maior que 160 !"}}, 12},
@@ -165,9 +169,10 @@ TEST_F(ConverterTest, TheRangeEdgesAreAccepted) {
 }
 
 TEST_F(ConverterTest, ANinthCharacterAndBlanksAreIgnoredAndBackspaceCorrects) {
-  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") +
-                             "type ab cdefghij\nkey Enter\ntype xyz\nkey Backspace\nkey Backspace\ntype q\nkey Enter\n"
-                             "key Esc\n");
+  const RunResult run =
+      runFotosom(std::string(kHelpPages) + values("1000", "100") +
+                 "type ab cdefghij\nkey Enter\ntype xyz\nkey Backspace\nkey Backspace\ntype q\nkey Enter\n"
+                 "key Esc\n");
   EXPECT_TRUE(run.find("O arquivo  abcdefgh.bmp  NAO EXISTE !"));
   EXPECT_TRUE(run.find("O arquivo  xq.bmp  NAO EXISTE !"));
   // The typed characters are drawn one by one in the field, 9 pixels apart.
@@ -187,8 +192,9 @@ TEST_F(ConverterTest, ANinthCharacterAndBlanksAreIgnoredAndBackspaceCorrects) {
 TEST_F(ConverterTest, ExtendedKeysAreTakenWholeAndMeanNothing) {
   // Right arrow is 0 then 77, the code of "M": it must not choose the MMV file.
   writeBmp("abc.bmp", 80, 20, stripes);
-  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") +
-                                   "type ab\nkey Up\ntype c\nkey Enter\nkey Right\nkey Esc\n" + kHelpPages + "key Esc\n");
+  const RunResult run =
+      runFotosom(std::string(kHelpPages) + values("1000", "100") +
+                 "type ab\nkey Up\ntype c\nkey Enter\nkey Right\nkey Esc\n" + kHelpPages + "key Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.find("OK: abc.bmp tem formato BMP 24 bits,"));
   EXPECT_EQ(run.count("Permite transformar uma imagem BMP 24 bits (colorida"), 2);
@@ -197,9 +203,9 @@ TEST_F(ConverterTest, ExtendedKeysAreTakenWholeAndMeanNothing) {
 
 TEST_F(ConverterTest, EscAtEachPromptEndsTheRunWithNothingWritten) {
   writeBmp("foto.bmp", 80, 20, stripes);
-  for (const std::string& script : {std::string(kHelpPages) + "type 12\nkey Esc\n",
-                                    std::string(kHelpPages) + "type 1000\nkey Enter\nkey Esc\n",
-                                    std::string(kHelpPages) + values("1000", "100") + "type foto\nkey Esc\n"}) {
+  for (const std::string& script :
+       {std::string(kHelpPages) + "type 12\nkey Esc\n", std::string(kHelpPages) + "type 1000\nkey Enter\nkey Esc\n",
+        std::string(kHelpPages) + values("1000", "100") + "type foto\nkey Esc\n"}) {
     const RunResult run = runFotosom(script);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
@@ -211,7 +217,7 @@ TEST_F(ConverterTest, EscAtTheChoiceShowsBothHelpPagesAndAsksAllThreeAgain) {
   writeBmp("foto.bmp", 80, 20, stripes);
   writeBmp("other.bmp", 90, 24, stripes);
   const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("foto") + "key x\nkey Esc\n" +
-                             kHelpPages + values("2000", "60") + name("other") + "key W\nkey Enter\n");
+                                   kHelpPages + values("2000", "60") + name("other") + "key W\nkey Enter\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.count("Permite transformar uma imagem BMP 24 bits (colorida"), 2);
   EXPECT_EQ(run.count("No lugar do arquivo .MMV, pode gerar um arquivo .WAV"), 2);
@@ -224,8 +230,8 @@ TEST_F(ConverterTest, EscAtTheChoiceShowsBothHelpPagesAndAsksAllThreeAgain) {
 
 TEST_F(ConverterTest, AnAllBlackPictureIsRefusedAndTheNameAskedAgain) {
   writeBmp("black.bmp", 80, 20, [](int, int) { return Rgb{10, 10, 10}; });  // greys too dark to sound
-  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("black") +
-                             "key w\nkey Enter\nkey Esc\n");
+  const RunResult run =
+      runFotosom(std::string(kHelpPages) + values("1000", "100") + name("black") + "key w\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.shows("O arquivo black.bmp esta", 270, 40, 12));
   EXPECT_TRUE(run.shows("todo preto: nao ha sinal de audio !", 270, 60, 12));

@@ -15,11 +15,11 @@ using namespace testing;
 TEST(GreyLevelTest, WeightsRoundTiesToEvenAndTheSquareLaw) {
   EXPECT_EQ(greyLevel(0, 0, 0), 0);
   EXPECT_EQ(greyLevel(255, 255, 255), 255);
-  EXPECT_EQ(greyLevel(0, 0, 255), 76);   // 76.5
-  EXPECT_EQ(greyLevel(0, 0, 5), 2);      // 1.5 -> 2
-  EXPECT_EQ(greyLevel(5, 0, 0), 0);      // 0.5 -> 0
-  EXPECT_EQ(greyLevel(15, 0, 0), 2);     // 1.5 -> 2
-  EXPECT_EQ(greyLevel(25, 0, 0), 2);     // 2.5 -> 2
+  EXPECT_EQ(greyLevel(0, 0, 255), 76);  // 76.5
+  EXPECT_EQ(greyLevel(0, 0, 5), 2);     // 1.5 -> 2
+  EXPECT_EQ(greyLevel(5, 0, 0), 0);     // 0.5 -> 0
+  EXPECT_EQ(greyLevel(15, 0, 0), 2);    // 1.5 -> 2
+  EXPECT_EQ(greyLevel(25, 0, 0), 2);    // 2.5 -> 2
   EXPECT_EQ(greyLevel(0, 255, 0), 153);
   EXPECT_EQ(amplitudeOf(128), 64);
   EXPECT_EQ(amplitudeOf(1), 0);
@@ -84,7 +84,8 @@ TEST_F(PictureFileTest, HeaderChecksInTheirOrder) {
       {100, 30, {.infoHeaderBytes = 124}, PictureCheck::Accepted},
   };
   for (const Case& c : cases) {
-    writeBmp("p.bmp", c.width, c.height, [](int, int) { return grey(9); }, c.options);
+    writeBmp(
+        "p.bmp", c.width, c.height, [](int, int) { return grey(9); }, c.options);
     CheckedPicture result;
     ASSERT_EQ(check("p.bmp", result), 0);
     EXPECT_EQ(result.check, c.expected) << c.width << " x " << c.height;
@@ -105,15 +106,17 @@ TEST_F(PictureFileTest, AFileShorterThanAHeaderEndsTheRunWithTheReadError) {
 TEST_F(PictureFileTest, RowsAreReadBottomFirstPastTheirFillerBytes) {
   for (int width : {80, 81, 82, 83, 84}) {
     // Every pixel a different grey, so a slip by one byte anywhere shows.
-    auto pixel = [](int x, int y) { return Rgb{static_cast<std::uint8_t>(x * 3 + y), static_cast<std::uint8_t>(y * 7),
-                                               static_cast<std::uint8_t>(x + 40)}; };
+    auto pixel = [](int x, int y) {
+      return Rgb{static_cast<std::uint8_t>(x * 3 + y), static_cast<std::uint8_t>(y * 7),
+                 static_cast<std::uint8_t>(x + 40)};
+    };
     writeBmp("rows.bmp", width, 21, pixel);
     AmplitudeGrid grid;
     int largest = -1;
     ASSERT_EQ(runtime.run([&] {
-                CheckedPicture picture = checkPicture(pc, "rows.bmp");
-                largest = readPicture(pc, "rows.bmp", picture, grid, 100, 400);
-              }),
+      CheckedPicture picture = checkPicture(pc, "rows.bmp");
+      largest = readPicture(pc, "rows.bmp", picture, grid, 100, 400);
+    }),
               0);
     ASSERT_EQ(grid.width, width);
     ASSERT_EQ(grid.height, 21);
@@ -142,9 +145,9 @@ TEST_F(PictureFileTest, PixelsStartWhereALargerHeaderSaysTheyDo) {
   writeBmp("v5.bmp", 80, 20, pixel, {.infoHeaderBytes = 124});
   AmplitudeGrid grid;
   ASSERT_EQ(runtime.run([&] {
-              CheckedPicture picture = checkPicture(pc, "v5.bmp");
-              readPicture(pc, "v5.bmp", picture, grid, 100, 400);
-            }),
+    CheckedPicture picture = checkPicture(pc, "v5.bmp");
+    readPicture(pc, "v5.bmp", picture, grid, 100, 400);
+  }),
             0);
   for (int r = 1; r <= 20; ++r)
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(grid.at(c, r), c == 6 && r == 18 ? 255 : 0) << c << "," << r;
@@ -155,8 +158,8 @@ TEST(PixelDataStartTest, TheStatedOffsetOnlyWhenItIsSensible) {
   EXPECT_EQ(bmpRowBytes(81), 244u);
   EXPECT_EQ(pixelDataStart(138, 81, 20, 138 + rows), 138u);
   EXPECT_EQ(pixelDataStart(54, 81, 20, 54 + rows), 54u);
-  EXPECT_EQ(pixelDataStart(20, 81, 20, 54 + rows), 54u);            // inside the header
-  EXPECT_EQ(pixelDataStart(138, 81, 20, 137 + rows), 54u);          // rows would not fit
+  EXPECT_EQ(pixelDataStart(20, 81, 20, 54 + rows), 54u);    // inside the header
+  EXPECT_EQ(pixelDataStart(138, 81, 20, 137 + rows), 54u);  // rows would not fit
   EXPECT_EQ(pixelDataStart(0xFFFFFFFF, 81, 20, 54 + rows), 54u);
 }
 

@@ -1,6 +1,7 @@
+#include "fotosom/progress_display.hpp"
+
 #include <gtest/gtest.h>
 
-#include "fotosom/progress_display.hpp"
 #include "soundfile/level_adjuster.hpp"
 #include "soundfile/sound_file_writer.hpp"
 #include "synthesis_fixture.hpp"
@@ -33,13 +34,13 @@ TEST(ProgressDisplayTest, AfterBothPassesOnlyTheBaseLineAndTheWaveformRemain) {
   synthesizer.prepare(grid, 500, 50, testing::largestRowSum(grid));
   soundfile::LevelAdjuster level;
   ASSERT_EQ(bench.runtime.run([&] {
-              synthesizer.measure(level);
-              clearWaveformArea(graphics);
-              soundfile::SoundFileWriter writer(bench.runtime);
-              writer.open(soundfile::SoundFileKind::Mmv, "display", synthesizer.totalSamples());
-              synthesizer.write(level, writer);
-              writer.close();
-            }),
+    synthesizer.measure(level);
+    clearWaveformArea(graphics);
+    soundfile::SoundFileWriter writer(bench.runtime);
+    writer.open(soundfile::SoundFileKind::Mmv, "display", synthesizer.totalSamples());
+    synthesizer.write(level, writer);
+    writer.close();
+  }),
             0);
 
   const PreviewOrigin origin = previewOrigin(80, 20);

@@ -12,9 +12,9 @@ TEST(ToSampleTest, RoundsTiesToEvenInBothSignsAndClipsAtFullScale) {
     double scaled;
     std::int16_t sample;
   };
-  for (Case c : {Case{2.5, 2}, Case{-2.5, -2}, Case{3.5, 4}, Case{-3.5, -4}, Case{0.49, 0}, Case{-0.5, 0},
-                 Case{32767.4, 32767}, Case{40000, 32767}, Case{-32768.4, -32768}, Case{-32769, -32768},
-                 Case{-1e9, -32768}})
+  for (Case c :
+       {Case{2.5, 2}, Case{-2.5, -2}, Case{3.5, 4}, Case{-3.5, -4}, Case{0.49, 0}, Case{-0.5, 0}, Case{32767.4, 32767},
+        Case{40000, 32767}, Case{-32768.4, -32768}, Case{-32769, -32768}, Case{-1e9, -32768}})
     EXPECT_EQ(toSample(c.scaled), c.sample) << c.scaled;
 }
 
