@@ -1,6 +1,7 @@
 #!/bin/sh
 # `make run`: fotosom in a window when there is a display; otherwise its headless demo, which
-# converts the sample picture of examples/ and leaves the sound file and a screenshot.
+# converts the sample picture of examples/ in examples/out/ and leaves the sound file and a
+# screenshot there.
 set -e
 build="$(cd "${1:-build}" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,11 +13,11 @@ if [ -n "$DISPLAY$WAYLAND_DISPLAY" ]; then
   exec "$fotosom"
 fi
 
-demo="$build/fotosom-demo"
-rm -rf "$demo"
+demo="$root/examples/out"
 mkdir -p "$demo"
-cp "$root/examples/px0aaa.bmp" "$demo/"
 cd "$demo"
+rm -f px0aaa.wav fotosom-final.png px0aaa-spectrogram.png
+cp "$root/examples/px0aaa.bmp" .
 CASCATA_DISPLAY=headless CASCATA_SCRIPT="$root/examples/fotosom-demo.script" "$fotosom"
 echo "fotosom (headless demo) converted $demo/px0aaa.bmp:"
 echo "  sound file:          $demo/px0aaa.wav   (play it with: play $demo/px0aaa.wav)"
