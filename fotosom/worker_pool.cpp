@@ -1,5 +1,7 @@
 #include "fotosom/worker_pool.hpp"
 
+#include <algorithm>
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -34,15 +36,16 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::start(std::size_t count, std::size_t pieceSize, Work work) {
+  pieceSize = std::max<std::size_t>(1, pieceSize);
   if (threads_.empty()) {
-    work(0, count);
+    for (std::size_t begin = 0; begin < count; begin += pieceSize) work(begin, std::min(count, begin + pieceSize));
     return;
   }
   {
     std::lock_guard lock(mutex_);
     work_ = std::move(work);
     count_ = count;
-    pieceSize_ = std::max<std::size_t>(1, pieceSize);
+    pieceSize_ = pieceSize;
     nextPiece_.store(0);
     busy_ = static_cast<unsigned>(threads_.size());
     ++generation_;
