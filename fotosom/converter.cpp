@@ -98,6 +98,8 @@ Step convert(Pc& pc, ConverterState& state, WorkerPool& workers) {
   if (rowSumLimit == 0) {
     showAllBlackPicture(graphics, state.pictureFileName);
     waitForKey(pc);
+    // The reason stays, as a refusal's does, until the next name is checked.
+    clearArea(graphics, 262, 88, 607, 100);
     restoreLeftPanels(graphics);
     return Step::AskPictureAgain;
   }
