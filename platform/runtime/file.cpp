@@ -1,6 +1,7 @@
 #include "platform/runtime/file.hpp"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/runtime/runtime.hpp"
 
@@ -15,6 +16,12 @@ File::~File() {
 
 IoResult File::tryOpenRead() {
   if (handle_) tryClose();
+  // DOS opens files only; a folder of that name is no file.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name_, ignored)) {
+    lastErrno_ = EISDIR;
+    return IoResult::FileNotFound;
+  }
   handle_ = std::fopen(name_.c_str(), "rb");
   if (handle_) return IoResult::Ok;
   lastErrno_ = errno;
@@ -112,6 +119,8 @@ std::uint64_t File::size() {
 void File::close() { check(tryClose()); }
 
 bool fileExists(const std::string& name) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) return false;
   std::FILE* handle = std::fopen(name.c_str(), "rb");
   if (!handle) return false;
   std::fclose(handle);

@@ -59,6 +59,9 @@ TEST_F(FileTest, FailuresGiveTheirDosCodes) {
   EXPECT_EQ(notOpen.tryWrite(buffer, 1), IoResult::FileNotOpen);
   EXPECT_EQ(notOpen.tryRead(buffer, 1), IoResult::FileNotOpen);
   EXPECT_FALSE(fileExists(path("missing.bmp")));
+  File folderToRead(runtime_, folder_.string(), 1);
+  EXPECT_EQ(folderToRead.tryOpenRead(), IoResult::FileNotFound) << "a folder is no file";
+  EXPECT_FALSE(fileExists(folder_.string()));
 }
 
 TEST_F(FileTest, AnExistingLongerFileIsReplacedWhole) {
