@@ -9,7 +9,7 @@
 #include "assina/id_picture.hpp"
 #include "assina/id_sound.hpp"
 #include "assina/tests/settings_fixture.hpp"
-#include "assina/tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "platform/host/headless_session.hpp"
 
 namespace cascata::assina {
@@ -42,7 +42,7 @@ bool drewText(const ProgramRun& run, const std::string& text) {
                      [&](const gfx::JournalEntry& entry) { return entry.text == text; });
 }
 
-class AssinaProgram : public testing::InTempFolder {
+class AssinaProgram : public test_support::InTempFolder {
  protected:
   void expectNothingWritten(const std::string& settings) {
     EXPECT_EQ(readFile("mmsstv.ini"), settings);

@@ -6,7 +6,7 @@
 
 #include "assina/station_settings.hpp"
 #include "assina/tests/settings_fixture.hpp"
-#include "assina/tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace cascata::assina {
@@ -16,7 +16,7 @@ using testing::bytesOf;
 using testing::kRealisticEdited;
 using testing::kRealisticSettings;
 
-class SettingsFiles : public testing::InTempFolder {
+class SettingsFiles : public test_support::InTempFolder {
  protected:
   rt::Runtime runtime{"assina", std::make_unique<rt::VirtualClock>()};
 };

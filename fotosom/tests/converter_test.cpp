@@ -9,7 +9,7 @@
 
 #include "bmp_fixture.hpp"
 #include "platform/host/headless_session.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::fotosom {
 namespace {
@@ -67,7 +67,7 @@ Rgb stripes(int x, int y) { return (x / 10 + y / 5) % 2 ? Rgb{250, 200, 60} : Rg
 
 class ConverterTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {

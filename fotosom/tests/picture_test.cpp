@@ -5,7 +5,7 @@
 #include "fotosom/picture_file.hpp"
 #include "fotosom/picture_screens.hpp"
 #include "platform/pc.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::fotosom {
 namespace {
@@ -59,7 +59,7 @@ class PictureFileTest : public ::testing::Test {
     return runtime.run([&] { result = checkPicture(pc, name); });
   }
 
-  TempFolder folder;
+  test_support::TempFolder folder;
   rt::Runtime runtime{"fotosom", std::make_unique<rt::VirtualClock>()};
   Pc pc{runtime};
 };

@@ -5,7 +5,7 @@
 #include "soundfile/level_adjuster.hpp"
 #include "soundfile/sound_file_writer.hpp"
 #include "synthesis_fixture.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::fotosom {
 namespace {
@@ -25,7 +25,7 @@ std::pair<int, int> span(const gfx::Graphics& graphics, int x, int colour) {
 }
 
 TEST(ProgressDisplayTest, AfterBothPassesOnlyTheBaseLineAndTheWaveformRemain) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   const AmplitudeGrid grid = makeGrid(80, 20, [](int c, int r) { return (c + r) % 7 ? 200 : 0; });
   SynthesisBench bench;
   gfx::Graphics& graphics = bench.pc.graphics;

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,33 +30,6 @@ inline LaidOut layOut(const TextLines& lines) {
   result.rows = layOutToneText(drawing.pc.graphics, lines, result.matrix);
   return result;
 }
-
-// Each test runs in a fresh empty folder, as the program writes into the folder it runs in.
-class InTempFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "politon" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
-  static std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
-
- private:
-  std::filesystem::path folder_, previous_;
-};
 
 // Little-endian 16-bit samples from a byte offset to the end.
 inline std::vector<std::int16_t> samplesOf(const std::string& bytes, std::size_t fromByte) {

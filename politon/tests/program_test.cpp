@@ -18,6 +18,7 @@
 #include "politon/sound_size.hpp"
 #include "politon/tests/audio_fixture.hpp"
 #include "politon/tests/politon_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "politon/tone_synthesizer.hpp"
 #include "soundfile/sound_file_format.hpp"
 #include "sounddrv/xms_store.hpp"
@@ -106,7 +107,7 @@ std::vector<std::int16_t> expectedSound(const TextLines& lines, std::int32_t& ro
   return sink.samples;
 }
 
-class PolitonProgram : public testing::InTempFolder {};
+class PolitonProgram : public test_support::InTempFolder {};
 
 TEST_F(PolitonProgram, TheTitleScreenAndItsAnimation) {
   const ProgramRun run = runPolitonWith("wait 3000\nkey Esc\n");

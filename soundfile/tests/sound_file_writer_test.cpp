@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::soundfile {
 namespace {
@@ -30,13 +31,8 @@ std::uint16_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 class SoundFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("soundfile_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  std::string stem(const std::string& name) const { return (folder_ / name).string(); }
+  std::string stem(const std::string& name) const { return (folder_.path() / name).string(); }
 
   // Writes the samples in blocks of blockSize; gives the program's exit status.
   int write(SoundFileKind kind, const std::string& fileStem, std::uint32_t declared,
@@ -52,7 +48,7 @@ class SoundFileWriterTest : public ::testing::Test {
     });
   }
 
-  fs::path folder_;
+  test_support::TempFolder folder_;
   std::string lastName_;
 };
 
@@ -64,7 +60,7 @@ TEST_F(SoundFileWriterTest, SizesAndHeaderFieldsFollowTheSampleCount) {
   for (Case c : {Case{0, 36, 0}, Case{1, 38, 2}, Case{11550, 23136, 23100}, Case{113729, 227494, 227458}}) {
     std::vector<std::int16_t> samples(c.n, 7);
     ASSERT_EQ(write(SoundFileKind::Wav, stem("w"), c.n, samples, 4096), 0);
-    auto wav = readAll(folder_ / "w.wav");
+    auto wav = readAll(folder_.path() / "w.wav");
     ASSERT_EQ(wav.size(), 44 + 2 * std::size_t(c.n));
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(longAt(wav, 4), c.riffSize);
@@ -80,7 +76,7 @@ TEST_F(SoundFileWriterTest, SizesAndHeaderFieldsFollowTheSampleCount) {
     EXPECT_EQ(longAt(wav, 40), c.dataSize);
 
     ASSERT_EQ(write(SoundFileKind::Mmv, stem("m"), c.n, samples, 4096), 0);
-    auto mmv = readAll(folder_ / "m.mmv");
+    auto mmv = readAll(folder_.path() / "m.mmv");
     ASSERT_EQ(mmv.size(), 4 + 2 * std::size_t(c.n));
     EXPECT_EQ(std::vector<std::uint8_t>(mmv.begin(), mmv.begin() + 4), (std::vector<std::uint8_t>{0x55, 0xAA, 0, 0}));
   }
@@ -94,7 +90,7 @@ TEST_F(SoundFileWriterTest, SamplesAreLittleEndianInOrderWhateverTheBlockSize) {
   std::vector<std::uint8_t> first;
   for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{550}, std::size_t{1000}}) {
     ASSERT_EQ(write(SoundFileKind::Mmv, stem("b"), 1000, samples, block), 0);
-    auto bytes = readAll(folder_ / "b.mmv");
+    auto bytes = readAll(folder_.path() / "b.mmv");
     if (first.empty()) first = bytes;
     EXPECT_EQ(bytes, first) << "block size " << block;
   }
@@ -108,16 +104,16 @@ TEST_F(SoundFileWriterTest, SamplesAreLittleEndianInOrderWhateverTheBlockSize) {
 TEST_F(SoundFileWriterTest, NameIsTheStemWithTheKindsExtension) {
   ASSERT_EQ(write(SoundFileKind::Wav, stem("ABCDEFGH"), 0, {}, 1), 0);
   EXPECT_EQ(fs::path(lastName_).filename(), "ABCDEFGH.wav");
-  EXPECT_TRUE(fs::exists(folder_ / "ABCDEFGH.wav"));
+  EXPECT_TRUE(fs::exists(folder_.path() / "ABCDEFGH.wav"));
   ASSERT_EQ(write(SoundFileKind::Mmv, stem("ABCDEFGH"), 0, {}, 1), 0);
   EXPECT_EQ(fs::path(lastName_).filename().string().size(), 12u);
-  EXPECT_TRUE(fs::exists(folder_ / "ABCDEFGH.mmv"));
+  EXPECT_TRUE(fs::exists(folder_.path() / "ABCDEFGH.mmv"));
 }
 
 TEST_F(SoundFileWriterTest, AnExistingLongerFileIsReplacedWhole) {
-  std::ofstream(folder_ / "old.wav", std::ios::binary) << std::string(100000, 'x');
+  std::ofstream(folder_.path() / "old.wav", std::ios::binary) << std::string(100000, 'x');
   ASSERT_EQ(write(SoundFileKind::Wav, stem("old"), 3, {1, 2, 3}, 3), 0);
-  EXPECT_EQ(fs::file_size(folder_ / "old.wav"), 50u);
+  EXPECT_EQ(fs::file_size(folder_.path() / "old.wav"), 50u);
 }
 
 TEST_F(SoundFileWriterTest, AFolderThatDoesNotExistEndsTheProgramWithPathNotFound) {
@@ -126,7 +122,7 @@ TEST_F(SoundFileWriterTest, AFolderThatDoesNotExistEndsTheProgramWithPathNotFoun
 
 TEST_F(SoundFileWriterTest, AFailingWriteEndsTheProgramSayingTheFileIsIncomplete) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  fs::create_symlink("/dev/full", folder_ / "full.wav");
+  fs::create_symlink("/dev/full", folder_.path() / "full.wav");
   ::testing::internal::CaptureStderr();
   int status = write(SoundFileKind::Wav, stem("full"), 10, std::vector<std::int16_t>(10), 10);
   std::string report = ::testing::internal::GetCapturedStderr();

@@ -6,6 +6,7 @@
 
 #include "platform/host/headless_session.hpp"
 #include "platform/host/tests/png_reader.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::host {
 namespace {
@@ -21,13 +22,8 @@ std::string readFile(const fs::path& path) {
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("cascata-headless-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  fs::path folder_;
+  std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
+  test_support::TempFolder folder_;
 };
 
 // A small program: keys paint bars, the arrow keys move a marker, Esc ends it.

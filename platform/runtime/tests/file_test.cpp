@@ -5,6 +5,7 @@
 
 #include "platform/runtime/file.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace cascata::rt {
 namespace {
@@ -13,15 +14,10 @@ namespace fs = std::filesystem;
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("cascata-file-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
 
   Runtime runtime_{"test", std::make_unique<VirtualClock>()};
-  fs::path folder_;
+  test_support::TempFolder folder_;
 };
 
 TEST_F(FileTest, RecordsOfOneTwoAndOneHundredTwentyEightBytesGoOutAndComeBack) {
@@ -52,16 +48,16 @@ TEST_F(FileTest, FailuresGiveTheirDosCodes) {
   File noFolder(runtime_, path("nofolder/x.mmv"), 1);
   EXPECT_EQ(noFolder.tryCreate(), IoResult::PathNotFound);
   EXPECT_EQ(noFolder.tryOpenRead(), IoResult::PathNotFound);
-  File folderAsFile(runtime_, folder_.string(), 1);
+  File folderAsFile(runtime_, folder_.path().string(), 1);
   EXPECT_EQ(folderAsFile.tryCreate(), IoResult::AccessDenied);
   File notOpen(runtime_, path("never"), 2);
   std::uint8_t buffer[2] = {};
   EXPECT_EQ(notOpen.tryWrite(buffer, 1), IoResult::FileNotOpen);
   EXPECT_EQ(notOpen.tryRead(buffer, 1), IoResult::FileNotOpen);
   EXPECT_FALSE(fileExists(path("missing.bmp")));
-  File folderToRead(runtime_, folder_.string(), 1);
+  File folderToRead(runtime_, folder_.path().string(), 1);
   EXPECT_EQ(folderToRead.tryOpenRead(), IoResult::FileNotFound) << "a folder is no file";
-  EXPECT_FALSE(fileExists(folder_.string()));
+  EXPECT_FALSE(fileExists(folder_.path().string()));
 }
 
 TEST_F(FileTest, AnExistingLongerFileIsReplacedWhole) {

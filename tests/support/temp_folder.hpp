@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace cascata::test_support {
+
+// A fresh empty folder made the current directory while it lives: the programs read and write
+// the folder they are started in.
+class TempFolder {
+ public:
+  TempFolder() : previous_(std::filesystem::current_path()) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("cascata-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~TempFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// A test that runs in a TempFolder of its own, with small file helpers.
+class InTempFolder : public ::testing::Test {
+ protected:
+  static void writeFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
+ private:
+  TempFolder folder_;
+};
+
+}  // namespace cascata::test_support
