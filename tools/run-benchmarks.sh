@@ -3,7 +3,7 @@
 set -e
 build="${1:-build}"
 for program in "$build"/bench/*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   echo "== $(basename "$program")"
   "$program"
 done
