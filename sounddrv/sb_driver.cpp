@@ -133,6 +133,15 @@ bool SbDriver::SbInit(std::uint16_t basePort, std::uint8_t irq, std::uint8_t dma
   return true;
 }
 
+void SbDriver::SetVector(machine::FarPointer routine) {
+  machine::Registers set;
+  set.setAh(kSetVector);
+  set.setAl(vectorNumber_);
+  set.ds = routine.segment;
+  set.dx = routine.offset;
+  machine_.cpu().softwareInterrupt(kDosServices, set);
+}
+
 void SbDriver::HookIrq() {
   machine::Cpu& cpu = machine_.cpu();
   cpu.disableInterrupts();
@@ -142,12 +151,7 @@ void SbDriver::HookIrq() {
   get.setAl(vectorNumber_);
   cpu.softwareInterrupt(kDosServices, get);
   savedVector_ = {get.es, get.bx};
-  machine::Registers set;
-  set.setAh(kSetVector);
-  set.setAl(vectorNumber_);
-  set.ds = interruptRoutine_.address().segment;
-  set.dx = interruptRoutine_.address().offset;
-  cpu.softwareInterrupt(kDosServices, set);
+  SetVector(interruptRoutine_.address());
   outPort(picMaskPort_, inPort(picMaskPort_) & static_cast<std::uint8_t>(~irqMaskBit_));
   cpu.enableInterrupts();
   hooked_ = true;
@@ -157,12 +161,7 @@ void SbDriver::UnhookIrq() {
   machine::Cpu& cpu = machine_.cpu();
   cpu.disableInterrupts();
   outPort(picMaskPort_, inPort(picMaskPort_) | irqMaskBit_);
-  machine::Registers set;
-  set.setAh(kSetVector);
-  set.setAl(vectorNumber_);
-  set.ds = savedVector_.segment;
-  set.dx = savedVector_.offset;
-  cpu.softwareInterrupt(kDosServices, set);
+  SetVector(savedVector_);
   cpu.enableInterrupts();
   hooked_ = false;
   running_ = false;
