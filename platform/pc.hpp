@@ -2,6 +2,7 @@
 #include "platform/console/console.hpp"
 #include "platform/console/keyboard.hpp"
 #include "platform/console/mouse_input.hpp"
+#include "platform/devices/mouse_driver.hpp"
 #include "platform/devices/pc_devices.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/graphics/screen.hpp"
@@ -18,7 +19,8 @@ struct Pc {
         graphics(screen, runtime),
         console(screen, keyboard, runtime),
         machine(runtime),
-        devices(machine, devicesConfig) {}
+        devices(machine, devicesConfig),
+        mouseDriver(machine, mouse) {}
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
@@ -31,6 +33,8 @@ struct Pc {
   // Memory, ports and interrupts, and the sound card, DMA, interrupt controllers and XMS on them.
   machine::Machine machine;
   dev::PcDevices devices;
+  // Interrupt 33h over the mouse the host feeds.
+  dev::MouseDriver mouseDriver;
 };
 
 }  // namespace cascata

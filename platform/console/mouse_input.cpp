@@ -1,11 +1,26 @@
 #include "platform/console/mouse_input.hpp"
 
+#include <algorithm>
+
 namespace cascata::con {
 
 void MouseInput::moveTo(int x, int y) {
   std::lock_guard lock(mutex_);
-  x_ = x;
-  y_ = y;
+  placeLocked(x, y);
+}
+
+void MouseInput::setRange(int minX, int maxX, int minY, int maxY) {
+  std::lock_guard lock(mutex_);
+  minX_ = minX;
+  maxX_ = maxX;
+  minY_ = minY;
+  maxY_ = maxY;
+  placeLocked(x_, y_);
+}
+
+void MouseInput::placeLocked(int x, int y) {
+  x_ = std::clamp(x, minX_, maxX_);
+  y_ = std::clamp(y, minY_, maxY_);
 }
 
 void MouseInput::press(MouseButton button) {

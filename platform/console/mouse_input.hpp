@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <climits>
 #include <mutex>
 
 namespace cascata::con {
@@ -14,10 +15,16 @@ struct ButtonHistory {
   int releaseX = 0, releaseY = 0;
 };
 
-// The pointer as the host reports it, in screen pixels, for the mouse driver to read.
+// The pointer the host moves and the mouse driver reads, in screen pixels. The host gives
+// absolute positions; the pointer keeps within the range the driver sets, so what the program
+// reads and what the display draws are the same point, inside that range.
 class MouseInput {
  public:
+  // The host's mouse moved, or the driver moved the pointer (held until the host mouse moves
+  // again); it lands on the nearest point of the range.
   void moveTo(int x, int y);
+  // Bounds inclusive; the pointer is brought inside at once.
+  void setRange(int minX, int maxX, int minY, int maxY);
   void press(MouseButton button);
   void release(MouseButton button);
 
@@ -33,8 +40,11 @@ class MouseInput {
   bool pointerShown() const;
 
  private:
+  void placeLocked(int x, int y);
+
   mutable std::mutex mutex_;
   int x_ = 0, y_ = 0;
+  int minX_ = INT_MIN, maxX_ = INT_MAX, minY_ = INT_MIN, maxY_ = INT_MAX;
   int buttons_ = 0;
   bool pointerShown_ = false;
   std::array<ButtonHistory, 3> history_{};
