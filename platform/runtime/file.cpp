@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/runtime/name_case.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace cascata::rt {
@@ -17,12 +18,13 @@ File::~File() {
 IoResult File::tryOpenRead() {
   if (handle_) tryClose();
   // DOS opens files only; a folder of that name is no file.
+  const std::string path = matchNameCase(name_);
   std::error_code ignored;
-  if (std::filesystem::is_directory(name_, ignored)) {
+  if (std::filesystem::is_directory(path, ignored)) {
     lastErrno_ = EISDIR;
     return IoResult::FileNotFound;
   }
-  handle_ = std::fopen(name_.c_str(), "rb");
+  handle_ = std::fopen(path.c_str(), "rb");
   if (handle_) return IoResult::Ok;
   lastErrno_ = errno;
   return ioResultFromErrno(lastErrno_, IoDirection::Open, name_.c_str());
@@ -30,7 +32,7 @@ IoResult File::tryOpenRead() {
 
 IoResult File::tryCreate() {
   if (handle_) tryClose();
-  handle_ = std::fopen(name_.c_str(), "wb");
+  handle_ = std::fopen(matchNameCase(name_).c_str(), "wb");
   if (handle_) return IoResult::Ok;
   lastErrno_ = errno;
   return ioResultFromErrno(lastErrno_, IoDirection::Create, name_.c_str());
@@ -118,7 +120,8 @@ std::uint64_t File::size() {
 }
 void File::close() { check(tryClose()); }
 
-bool fileExists(const std::string& name) {
+bool fileExists(const std::string& typedName) {
+  const std::string name = matchNameCase(typedName);
   std::error_code ignored;
   if (std::filesystem::is_directory(name, ignored)) return false;
   std::FILE* handle = std::fopen(name.c_str(), "rb");

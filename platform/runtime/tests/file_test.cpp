@@ -89,5 +89,40 @@ TEST_F(FileTest, AFailedWriteEndsTheProgramWithTheCodeAndOneLineNamingFileAndRea
             "the sound file is incomplete\n");
 }
 
+// As on DOS, a name typed in another case finds the file; a name that stays ambiguous or new is
+// used as typed.
+TEST_F(FileTest, NamesAreFoundInAnyCaseWhenOneFileMatches) {
+  fs::create_directory(path("Pics"));
+  { std::ofstream(path("Pics/px0aaa.bmp")) << "picture"; }
+  { std::ofstream(path("twin.txt")) << "lower"; }
+  { std::ofstream(path("TWIN.TXT")) << "upper"; }
+  fs::create_directory(path("FOLDER.BMP"));
+
+  File typedUpper(runtime_, path("PICS/PX0AAA.BMP"), 1);
+  ASSERT_EQ(typedUpper.tryOpenRead(), IoResult::Ok) << "folder and file in another case";
+  char first = 0;
+  ASSERT_EQ(typedUpper.tryRead(&first, 1), IoResult::Ok);
+  EXPECT_EQ(first, 'p');
+  EXPECT_TRUE(fileExists(path("pics/Px0Aaa.bmp")));
+
+  EXPECT_EQ(File(runtime_, path("Twin.txt"), 1).tryOpenRead(), IoResult::FileNotFound)
+      << "two files match: none is chosen";
+  EXPECT_TRUE(fileExists(path("TWIN.TXT"))) << "the exact name wins over the other case";
+  EXPECT_FALSE(fileExists(path("folder.bmp"))) << "a folder is not the file asked for";
+
+  // Writing replaces the file that exists in another case instead of making a second one.
+  File rewrite(runtime_, path("pics/PX0AAA.BMP"), 1);
+  ASSERT_EQ(rewrite.tryCreate(), IoResult::Ok);
+  ASSERT_EQ(rewrite.tryWrite("n", 1), IoResult::Ok);
+  ASSERT_EQ(rewrite.tryClose(), IoResult::Ok);
+  EXPECT_EQ(fs::file_size(path("Pics/px0aaa.bmp")), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(path("Pics")), fs::directory_iterator()), 1);
+
+  File brandNew(runtime_, path("Pics/New.MMV"), 1);
+  ASSERT_EQ(brandNew.tryCreate(), IoResult::Ok);
+  ASSERT_EQ(brandNew.tryClose(), IoResult::Ok);
+  EXPECT_TRUE(fs::exists(path("Pics/New.MMV"))) << "a new file keeps the name as typed";
+}
+
 }  // namespace
 }  // namespace cascata::rt
