@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "platform/graphics/graphics.hpp"
+#include "platform/graphics/text_fit.hpp"
 
 namespace cascata::fotosom {
 
 namespace {
+// The right edge of the panel the messages are drawn in.
+constexpr int kPanelRight = 608;
+
 void useDefaultFont(gfx::Graphics& graphics, int colour) {
   graphics.setTextStyle(gfx::FontId::Bitmap8x8, gfx::TextDirection::Horizontal, 1);
   graphics.setColour(colour);
@@ -41,7 +45,7 @@ void showCheckResult(gfx::Graphics& graphics, PictureCheck check, const std::str
       useDefaultFont(graphics, 14);
       graphics.outTextAt(270, 50, "O arquivo  " + fileName + "  NAO EXISTE !");
       graphics.outTextAt(270, 70, "O arquivo precisa estar no diretorio :");
-      graphics.outTextAt(270, 90, currentDirectory);
+      graphics.outTextAt(270, 90, gfx::fitKeepingEnd(graphics.textStyle(), currentDirectory, kPanelRight + 1 - 270));
       return;
     case PictureCheck::NotBmp24:
       useDefaultFont(graphics, 12);

@@ -148,6 +148,15 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 7) << "no file written";
 }
 
+TEST_F(ConverterTest, ALongFolderIsCutToThePanelKeepingItsEnd) {
+  const fs::path deep = folder.path() / "estacao-px0aaa" / "imagens-de-teste" / "para-o-waterfall";
+  fs::create_directories(deep);
+  fs::current_path(deep);
+  const RunResult run = runFotosom(std::string(kHelpPages) + values("1000", "100") + name("nada") + "key Esc\n");
+  const std::string shown = "..." + deep.string().substr(deep.string().size() - 39);
+  ASSERT_TRUE(run.shows(shown, 270, 90, 14)) << "42 characters of 8 pixels fit the panel from 270 to 608";
+}
+
 TEST_F(ConverterTest, OutOfRangeAndNonNumericEntriesAreAskedAgain) {
   std::string script = kHelpPages;
   for (const char* entry : {"499", "2401", "", "5x0", "2400", "49", "401", "", "-50", "400"})
