@@ -1,6 +1,5 @@
 #include "assina/assina_program.hpp"
 
-#include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,13 +11,12 @@
 #include "assina/settings_edit.hpp"
 #include "assina/settings_files.hpp"
 #include "assina/station_settings.hpp"
+#include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::assina {
 
 namespace {
-
-constexpr int kGraphicsErrorStatus = 254;
 
 // What one run has found out, step by step.
 struct AssinaRun {
@@ -39,18 +37,6 @@ std::uint8_t readKeyPress(con::Console& console) {
 }
 
 bool leaves(con::Console& console) { return readKeyPress(console) == con::keys::kEsc; }
-
-void startGraphics(Pc& pc) {
-  if (gfx::GraphResult result = pc.graphics.open(); result != gfx::GraphResult::Ok) {
-    const std::string line = "Graphics error:" + std::string(gfx::graphResultMessage(result));
-    pc.console.writeLine(line);
-    std::cerr << line << std::endl;  // without a display the text page is not seen
-    pc.runtime.halt(kGraphicsErrorStatus);
-  }
-  // However the run ends (a prompt, an error screen, a failed write), the text screen returns.
-  gfx::Graphics& graphics = pc.graphics;
-  pc.runtime.exitChain().add([&graphics] { graphics.close(); });
-}
 
 // Reads, checks and edits the settings in memory; nothing is written yet. Gives why they
 // cannot be used, if they cannot.

@@ -1,13 +1,12 @@
 #include "fotosom/converter.hpp"
 
-#include <iostream>
-
 #include "fotosom/converter_screens.hpp"
 #include "fotosom/entry_field.hpp"
 #include "fotosom/picture_screens.hpp"
 #include "fotosom/picture_synthesizer.hpp"
 #include "fotosom/progress_display.hpp"
 #include "fotosom/worker_pool.hpp"
+#include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
 #include "soundfile/level_adjuster.hpp"
 #include "soundfile/sound_file_writer.hpp"
@@ -17,7 +16,6 @@ namespace cascata::fotosom {
 namespace {
 
 constexpr int kFieldX = 290;
-constexpr int kGraphicsErrorStatus = 254;
 
 enum class Step { Quit, StartAgain, AskPictureAgain, Converted };
 
@@ -159,16 +157,8 @@ Step runFromHelpPages(Pc& pc, ConverterState& state, WorkerPool& workers) {
 }  // namespace
 
 void runConverter(Pc& pc) {
+  startGraphics(pc);
   gfx::Graphics& graphics = pc.graphics;
-  const gfx::GraphResult opened = graphics.open();
-  if (opened != gfx::GraphResult::Ok) {
-    const std::string line = "Graphics error:" + std::string(gfx::graphResultMessage(opened));
-    pc.console.writeLine(line);
-    std::cerr << line << std::endl;
-    pc.runtime.halt(kGraphicsErrorStatus);
-  }
-  // However the run ends (Esc, a failed read or write, a closed window), the text screen returns.
-  pc.runtime.exitChain().add([&graphics] { graphics.close(); });
   graphics.clear();
   setGreyPalette(graphics);
   drawFixedLayout(graphics);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
 #include "politon/credits.hpp"
 #include "politon/generation_screen.hpp"
@@ -43,13 +44,6 @@ struct PolitonRun {
   std::int32_t rows = 0;
   std::uint16_t handle = 0;
 };
-
-void startGraphics(Pc& pc) {
-  if (gfx::GraphResult result = pc.graphics.open(); result != gfx::GraphResult::Ok) {
-    pc.console.writeLine("Graphics error:" + std::string(gfx::graphResultMessage(result)));
-    pc.runtime.halt(kGraphicsErrorStatus);
-  }
-}
 
 [[noreturn]] void leave(Pc& pc, bool clear) {
   pc.console.normalAttribute();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics_start.hpp"  // kGraphicsErrorStatus, the platform's own
 
 namespace cascata {
 struct Pc;
@@ -10,7 +11,6 @@ namespace cascata::politon {
 inline constexpr int kLeftStatus = 1;           // the menu, an empty file name or first line
 inline constexpr int kXmsShortStatus = 2;       // the sound does not fit in extended memory
 inline constexpr int kNoSoundCardStatus = 16;   // no card answered at 220h, or it stopped interrupting
-inline constexpr int kGraphicsErrorStatus = 254;
 
 // The whole program on one PC: the animated title, the help and prompts in text mode, the
 // generation screen with the synthesis, then the file written or the sound played.

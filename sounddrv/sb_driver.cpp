@@ -1,6 +1,6 @@
 #include "sounddrv/sb_driver.hpp"
 
-#include <iostream>
+#include <string>
 
 namespace cascata::sounddrv {
 
@@ -32,9 +32,10 @@ void SbDriver::SbAllocBuffer(machine::FarPointer& buffer, std::uint16_t n) {
   std::uint32_t sizeBytes = 8 * std::uint32_t{n};
   auto block = machine_.heap().allocate(sizeBytes);
   if (!block) {
-    std::cerr << machine_.runtime().programName() << ": heap overflow: no room for a DMA buffer of " << sizeBytes
-              << " bytes\n";
-    machine_.runtime().halt(kHeapOverflow);
+    rt::Runtime& runtime = machine_.runtime();
+    runtime.fatal(runtime.programName() + ": heap overflow: no room for a DMA buffer of " + std::to_string(sizeBytes) +
+                      " bytes",
+                  kHeapOverflow);
   }
   block_ = *block;
   blockBytes_ = sizeBytes;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 
 #include "platform/graphics/patterns.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -32,6 +31,10 @@ std::string_view graphResultMessage(GraphResult code) {
 
 Graphics::Graphics(Screen& screen, rt::Runtime& runtime) : screen_(screen), runtime_(runtime) {}
 
+Graphics::~Graphics() {
+  if (closeAtExit_ != 0) runtime_.exitChain().remove(closeAtExit_);
+}
+
 void Graphics::resetState() {
   colour_ = 15;
   lineStyle_ = LineStyle::Solid;
@@ -45,7 +48,7 @@ GraphResult Graphics::open() {
   std::string reason;
   if (!runtime_.host().openDisplay(reason)) {
     // The program reports the library's message; the operator also gets the host's cause.
-    std::cerr << runtime_.programName() << ": " << reason << std::endl;
+    rt::tellOperator(runtime_.programName() + ": " + reason);
     lastResult_ = GraphResult::NotDetected;
     return lastResult_;
   }
@@ -54,6 +57,12 @@ GraphResult Graphics::open() {
   screen_.fillPixels(0);
   screen_.setMode(DisplayMode::Graphics);
   open_ = true;
+  if (closeAtExit_ == 0) {
+    closeAtExit_ = runtime_.exitChain().add([this] {
+      closeAtExit_ = 0;
+      close();
+    });
+  }
   lastResult_ = GraphResult::Ok;
   return lastResult_;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/screen.hpp"
 #include "platform/graphics/text.hpp"
+#include "platform/runtime/exit_chain.hpp"
 
 namespace cascata::rt {
 class Runtime;
@@ -67,8 +68,13 @@ struct JournalEntry {
 class Graphics {
  public:
   Graphics(Screen& screen, rt::Runtime& runtime);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
 
-  // Enters 640 x 480 x 16 graphics mode with every setting at its default.
+  // Enters 640 x 480 x 16 graphics mode with every setting at its default. However the run
+  // then ends (a fatal error, a closed window, a stop signal), the text screen returns: the
+  // first open of a run puts the close on its exit chain.
   GraphResult open();
   // Back to text mode; the picture stays in display memory until the next open clears it.
   void close();
@@ -125,6 +131,7 @@ class Graphics {
 
   Screen& screen_;
   rt::Runtime& runtime_;
+  rt::ExitChain::Token closeAtExit_ = 0;  // 0 while no close is on the exit chain
   bool open_ = false;
   GraphResult lastResult_ = GraphResult::NotInitialised;
   int colour_ = 15;

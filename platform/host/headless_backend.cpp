@@ -1,10 +1,10 @@
 #include "platform/host/headless_backend.hpp"
 
 #include <fstream>
-#include <iostream>
 
 #include "platform/host/dumps.hpp"
 #include "platform/host/screenshot.hpp"
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -60,7 +60,7 @@ bool HeadlessBackend::runOne(const ScriptCommand& command) {
       return true;
     case Kind::Shot: {
       std::string error;
-      if (!writeScreenshot(pc_.screen, command.path, error)) std::cerr << "shot: " << error << std::endl;
+      if (!writeScreenshot(pc_.screen, command.path, error)) rt::tellOperator("shot: " + error);
       return false;
     }
     case Kind::Text: writeFile(command.path, formatJournal(pc_.graphics.journal())); return false;
@@ -72,11 +72,11 @@ bool HeadlessBackend::runOne(const ScriptCommand& command) {
 void HeadlessBackend::writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
-  if (!out) std::cerr << "cannot write " << path << std::endl;
+  if (!out) rt::tellOperator("cannot write " + path);
 }
 
 void HeadlessBackend::scriptEnded() {
-  std::cerr << "script ended while the program waits for input" << std::endl;
+  rt::tellOperator("script ended while the program waits for input");
   pc_.runtime.halt(kScriptEndedStatus);
 }
 

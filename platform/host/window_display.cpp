@@ -1,11 +1,11 @@
 #include "platform/host/window_display.hpp"
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "platform/host/key_mapping.hpp"
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -77,7 +77,7 @@ void WindowDisplay::service(rt::WaitKind why) {
   if (!view_) {
     std::string reason;
     if (!openDisplay(reason)) {
-      std::cerr << pc_.runtime.programName() << ": " << reason << std::endl;
+      rt::tellOperator(pc_.runtime.programName() + ": " + reason);
       pc_.runtime.halt(kNoWindowStatus);
     }
   }

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 namespace cascata::rt {
 
@@ -47,9 +46,13 @@ void Runtime::fatalIo(const std::string& fileName, IoResult code, int osErrno, c
                      std::string(ioResultText(code)) + ") on \"" + fileName + "\"";
   if (osErrno != 0) line += ": " + std::string(std::strerror(osErrno));
   if (!note.empty()) line += "; " + note;
-  std::cerr << line << std::endl;
+  fatal(line, static_cast<int>(code));
+}
+
+void Runtime::fatal(const std::string& line, int status) {
+  tellOperator(line);
   host_->showFatalMessage(line);
-  halt(static_cast<int>(code));
+  halt(status);
 }
 
 void Runtime::requestStop(int status) {

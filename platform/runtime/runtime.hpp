@@ -7,6 +7,7 @@
 #include "platform/runtime/exit_chain.hpp"
 #include "platform/runtime/host_link.hpp"
 #include "platform/runtime/io_result.hpp"
+#include "platform/runtime/operator_channel.hpp"
 #include "platform/runtime/random.hpp"
 
 namespace cascata::rt {
@@ -32,6 +33,9 @@ class Runtime {
   int run(const std::function<void()>& body);
   // Ends the program now with the given status (through the exit chain).
   [[noreturn]] void halt(int status);
+  // An end the program cannot go past: the line to the operator and, in a window, in a
+  // message box; then halt with the status.
+  [[noreturn]] void fatal(const std::string& line, int status);
   // A failure the program does not handle: the one-line report, then halt with the code.
   [[noreturn]] void fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note = {});
 

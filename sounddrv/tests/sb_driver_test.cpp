@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "sounddrv/tests/driver_fixture.hpp"
@@ -225,6 +226,29 @@ TEST(SbDriver, ACardThatStopsInterruptingEndsTheWaitAfterOneSecond) {
   EXPECT_GE(run.machine.deviceClock().nowUs(), 1'096'000);
   run.sb.SbClose();
   run.sb.SbFreeBuffer(buffer);
+}
+
+// A window's part in a fatal end: the message box, kept here.
+struct MessageBoxHost final : rt::HostLink {
+  void service(rt::WaitKind) override {}
+  bool openDisplay(std::string&) override { return true; }
+  void showFatalMessage(const std::string& line) override { shown.push_back(line); }
+  std::vector<std::string> shown;
+};
+
+TEST(SbDriver, NoHeapForTheBufferIsAFatalEndThatTheOperatorSeesInTheWindowToo) {
+  DriverRun run({}, machine::Heap::kEnd - 1024);
+  MessageBoxHost host;
+  run.runtime.setHost(&host);
+  ::testing::internal::CaptureStderr();
+  const int status = run.runtime.run([&] {
+    machine::FarPointer buffer;
+    run.sb.SbAllocBuffer(buffer, 256);
+  });
+  const std::string line = "test: heap overflow: no room for a DMA buffer of 2048 bytes";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), line + "\n");
+  EXPECT_EQ(status, 203);
+  EXPECT_EQ(host.shown, std::vector<std::string>{line});
 }
 
 }  // namespace

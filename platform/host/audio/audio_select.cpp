@@ -1,7 +1,6 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/host/audio/null_audio.hpp"
 #include "platform/host/audio/sdl_audio.hpp"
 #include "platform/host/audio/wav_audio.hpp"
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -81,7 +81,8 @@ std::unique_ptr<AudioBackend> createAudioBackend(const AudioSettings& settings, 
     if (found == nullptr) {
       reason = "CASCATA_AUDIO: unknown audio backend \"" + name + "\" (known: device, wav, null)";
     } else if (auto backend = found->create(settings, reason)) {
-      if (!reasons.empty()) std::cerr << reasons << "; using " << found->name << " (" << found->description << ")\n";
+      if (!reasons.empty())
+        rt::tellOperator(reasons + "; using " + found->name + " (" + found->description + ")");
       return backend;
     }
     reasons += (reasons.empty() ? "" : "; ") + reason;

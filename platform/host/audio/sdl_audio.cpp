@@ -1,8 +1,9 @@
 #include "platform/host/audio/sdl_audio.hpp"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
+
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -43,8 +44,8 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz) {
   SDL_AudioSpec obtained{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
   if (device == 0 && !reportedFailure_) {
-    std::cerr << "device: cannot open the sound " << (isCapture ? "input" : "output") << ": " << SDL_GetError()
-              << std::endl;
+    rt::tellOperator(std::string("device: cannot open the sound ") + (isCapture ? "input" : "output") + ": " +
+                     SDL_GetError());
     reportedFailure_ = true;
   }
   return device;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -112,7 +113,7 @@ void WavAudio::finishOutput() {
 
 void WavAudio::reportWriteError() {
   if (!writeFailed_)
-    std::cerr << "wav: cannot write CASCATA_AUDIO_OUT \"" << outputPath_ << "\": " << std::strerror(errno) << std::endl;
+    rt::tellOperator("wav: cannot write CASCATA_AUDIO_OUT \"" + outputPath_ + "\": " + std::strerror(errno));
   writeFailed_ = true;
   if (output_ != nullptr) std::fclose(output_);
   output_ = nullptr;
