@@ -7,6 +7,8 @@ namespace cascata::dev {
 
 namespace {
 constexpr int kButtonMask = (1 << MouseDriver::kButtonCount) - 1;
+constexpr std::int64_t kReadCostUs = 100;
+constexpr std::int64_t kBackToBackUs = 1000;
 }  // namespace
 
 MouseDriver::MouseDriver(machine::Machine& machine, con::MouseInput& input) : machine_(machine), input_(input) {
@@ -57,7 +59,18 @@ void MouseDriver::show(bool shown) {
 }
 
 int MouseDriver::buttonsNow() {
-  machine_.runtime().host().service(rt::WaitKind::MousePoll);
+  rt::Runtime& runtime = machine_.runtime();
+  runtime.host().service(rt::WaitKind::MousePoll);
+  // A program that does nothing but read the mouse (waiting for a drag, say) must let time
+  // run and the processor rest, as reads of a real driver take their time.
+  rt::Clock& clock = runtime.clock();
+  if (clock.isVirtual()) {
+    clock.sleepUs(kReadCostUs);
+  } else {
+    const std::int64_t nowUs = clock.nowUs();
+    if (lastReadUs_ >= 0 && nowUs - lastReadUs_ < kBackToBackUs) clock.sleepUs(kBackToBackUs);
+    lastReadUs_ = clock.nowUs();
+  }
   return input_.buttons() & kButtonMask;
 }
 

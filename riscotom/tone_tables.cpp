@@ -1,0 +1,41 @@
+#include "riscotom/tone_tables.hpp"
+
+#include <cmath>
+
+#include "platform/runtime/rounding.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace cascata::riscotom {
+
+namespace {
+// The literals of the tables, close to pi / 700 and 200 pi, used as they stand.
+constexpr double kEnvelopeStep = 0.0044879894;
+constexpr double kHundredthsPerTurn = 628.31852;
+constexpr double kSampleRateHz = 11025;
+}  // namespace
+
+ToneTables buildToneTables(rt::Runtime& runtime) {
+  ToneTables tables;
+  for (int i = 0; i <= kSineSteps; ++i) tables.sine[i] = static_cast<float>(std::sin(i / 100.0));
+  for (int i = 1; i <= kRampSamples; ++i)
+    tables.envelope[i] = static_cast<float>((1 + std::cos(i * kEnvelopeStep)) / 2);
+
+  runtime.random().seed(static_cast<std::uint64_t>(runtime.clock().timeOfDayCs()));
+  for (int column = 1; column <= kColumns; ++column) {
+    const double offsetHz = 2 * runtime.random().next();
+    tables.frequencyHz[column] = static_cast<float>(1000 + (column - 1) * 1400.0 / 87 + offsetHz);
+    tables.phaseStep[column] = static_cast<float>(kHundredthsPerTurn * tables.frequencyHz[column] / kSampleRateHz);
+  }
+
+  tables.columnWaves.resize(static_cast<std::size_t>(kColumns) * kRowSamples);
+  for (int column = 1; column <= kColumns; ++column) {
+    float* wave = tables.columnWaves.data() + static_cast<std::size_t>(column - 1) * kRowSamples;
+    // The product of a whole number below 2^14 and a float is exact in double.
+    const double step = tables.phaseStep[column];
+    for (int n = 1; n <= kRowSamples; ++n)
+      wave[n - 1] = tables.sine[rt::roundHalfEven((n + kPhaseOffset) * step) % kSineSteps];
+  }
+  return tables;
+}
+
+}  // namespace cascata::riscotom
