@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <string_view>
+
+#include "platform/devices/bios_data_area.hpp"
 
 namespace cascata::dev {
 
@@ -29,17 +32,40 @@ DevicesConfig devicesConfigFromEnvironment() {
     else if (text != "sb16")
       std::cerr << "CASCATA_SOUND_CARD: \"" << text << "\" is neither sb16 nor none; using sb16\n";
   }
+  for (int index = 0; index < 4; ++index) {
+    const std::string name = "CASCATA_COM" + std::to_string(index + 1);
+    const char* value = std::getenv(name.c_str());
+    config.serialPorts[index] = value != nullptr && *value != '\0' && std::string_view(value) != "none";
+  }
   return config;
 }
 
 PcDevices::PcDevices(machine::Machine& machine, const DevicesConfig& config)
-    : pic_(machine.ports(), machine.cpu()), dma_(machine.ports(), machine.memory()) {
+    : pic_(machine.ports(), machine.cpu()), dma_(machine.ports(), machine.memory()), biosSerial_(machine) {
   if (config.soundCard) {
     Sb16Dsp::Config card;
     soundCard_.emplace(machine.ports(), machine.deviceClock(), pic_.line(card.irq), dma_.channel(card.dmaChannel16),
                        card);
   }
   if (config.xmsKb) xms_.emplace(machine.cpu(), machine.memory(), *config.xmsKb);
+
+  BiosDataArea bios(machine.memory());
+  int count = 0;
+  for (int index = 0; index < 4; ++index) {
+    bios.setSerialTimeout(index, 1);
+    bios.setComBase(index, 0);
+    if (!config.serialPorts[index]) continue;
+    // COM1 and COM3 share IRQ 4, COM2 and COM4 IRQ 3.
+    Uart8250::Config uart{kSerialBases[index], index % 2 == 0 ? 4 : 3};
+    serialPorts_[index].emplace(machine.ports(), machine.deviceClock(), pic_.line(uart.irq), uart);
+    bios.setComBase(index, uart.basePort);
+    ++count;
+  }
+  bios.setSerialPortCount(count);
+}
+
+void PcDevices::attachSerial(int index, SerialLink* link) {
+  if (serialPorts_[index]) serialPorts_[index]->attachLink(link);
 }
 
 void PcDevices::attachAudio(AudioStream* stream) {

@@ -1,11 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "platform/devices/audio_stream.hpp"
+#include "platform/devices/bios_serial.hpp"
 #include "platform/devices/dma.hpp"
 #include "platform/devices/pic.hpp"
 #include "platform/devices/sb16_dsp.hpp"
+#include "platform/devices/serial_link.hpp"
+#include "platform/devices/uart_8250.hpp"
 #include "platform/devices/xms_driver.hpp"
 #include "platform/machine/machine.hpp"
 
@@ -15,15 +19,20 @@ struct DevicesConfig {
   static constexpr std::uint32_t kDefaultXmsKb = 16384;
   bool soundCard = true;
   std::optional<std::uint32_t> xmsKb = kDefaultXmsKb;  // none: no extended-memory driver
+  // Which of COM1..COM4 have a UART at their standard base.
+  std::array<bool, 4> serialPorts{};
 };
 
 // CASCATA_XMS_KB (extended memory in KB, 0..65535, or "none" for no driver) and
 // CASCATA_SOUND_CARD ("sb16", the default, or "none"). A value it cannot use is reported on
-// standard error and the default taken.
+// standard error and the default taken. COMn has a UART where CASCATA_COMn names a backend
+// other than none (the host backends read the rest of it).
 DevicesConfig devicesConfigFromEnvironment();
 
 // The devices the sound programs rely on, plugged into a machine: the interrupt controllers,
-// the 16-bit DMA controller, the Sound Blaster 16 at 220h (IRQ 5, DMA 5) and the XMS driver.
+// the 16-bit DMA controller, the Sound Blaster 16 at 220h (IRQ 5, DMA 5), the XMS driver, the
+// UARTs of the configured serial ports and the BIOS serial service with its data area, which
+// keeps COMn in entry n - 1 (0 where that port is absent).
 class PcDevices {
  public:
   PcDevices(machine::Machine& machine, const DevicesConfig& config);
@@ -32,15 +41,23 @@ class PcDevices {
   DmaController16& dma() { return dma_; }
   Sb16Dsp* soundCard() { return soundCard_ ? &*soundCard_ : nullptr; }
   XmsDriver* xms() { return xms_ ? &*xms_ : nullptr; }
+  // COM1..COM4 as index 0..3; nullptr where the port is absent.
+  Uart8250* serialPort(int index) { return serialPorts_[index] ? &*serialPorts_[index] : nullptr; }
 
   // The host audio backend the card plays into and records from; it must outlive the devices.
   void attachAudio(AudioStream* stream);
+  // The host serial backend behind COMn (index n - 1); it must outlive the devices.
+  void attachSerial(int index, SerialLink* link);
+
+  static constexpr std::array<std::uint16_t, 4> kSerialBases = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
 
  private:
   InterruptControllers pic_;
   DmaController16 dma_;
   std::optional<Sb16Dsp> soundCard_;
   std::optional<XmsDriver> xms_;
+  std::array<std::optional<Uart8250>, 4> serialPorts_;
+  BiosSerialService biosSerial_;
 };
 
 }  // namespace cascata::dev

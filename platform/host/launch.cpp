@@ -10,6 +10,8 @@
 #include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/headless_backend.hpp"
 #include "platform/host/script.hpp"
+#include "platform/host/serial/serial_backend.hpp"
+#include "platform/host/serial/serial_trace.hpp"
 #include "platform/host/window_backend.hpp"
 
 namespace cascata::host {
@@ -70,10 +72,18 @@ class NoDisplay final : public DisplayBackend {
   std::string reason_;
 };
 
-// Declared in the order they are made; the audio outlives the Pc whose sound card feeds it.
+// What the serial ports' connectors are wired to, with the trace that watches them.
+struct SerialWiring {
+  std::unique_ptr<SerialTrace> trace;
+  std::array<std::unique_ptr<SerialBackend>, 4> ports;
+};
+
+// Declared in the order they are made; the audio and the serial backends outlive the Pc whose
+// devices use them.
 struct Station {
   std::unique_ptr<rt::Runtime> runtime;
   std::unique_ptr<AudioBackend> audio;
+  SerialWiring serial;
   std::unique_ptr<Pc> pc;
   std::unique_ptr<DisplayBackend> display;
 
@@ -81,6 +91,7 @@ struct Station {
   void clear() {
     display.reset();
     pc.reset();
+    serial = {};
     audio.reset();
     runtime.reset();
   }
@@ -109,10 +120,47 @@ bool attachAudio(Station& station) {
   return true;
 }
 
+// Every CASCATA_COMn value is looked at before anything opens, so a bad one costs nothing.
+bool checkSerialSettings(const SerialSettings& settings) {
+  for (std::size_t index = 0; index < settings.ports.size(); ++index) {
+    std::string reason;
+    createSerialBackend(settings.ports[index], reason);
+    if (!reason.empty()) {
+      std::cerr << "CASCATA_COM" << index + 1 << ": " << reason << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The backends are made now but a host device opens only when the program first uses it.
+bool attachSerial(Station& station, const SerialSettings& settings) {
+  if (!settings.tracePath.empty()) {
+    std::string reason;
+    station.serial.trace = SerialTrace::open(settings.tracePath, station.runtime->clock(), reason);
+    if (!station.serial.trace) {
+      std::cerr << "CASCATA_SERIAL_TRACE: " << reason << std::endl;
+      return false;
+    }
+  }
+  for (std::size_t index = 0; index < settings.ports.size(); ++index) {
+    std::string reason;
+    std::unique_ptr<SerialBackend> backend = createSerialBackend(settings.ports[index], reason);
+    if (!backend) continue;
+    if (station.serial.trace)
+      backend = std::make_unique<TracedSerial>(std::move(backend), *station.serial.trace, static_cast<int>(index) + 1);
+    station.serial.ports[index] = std::move(backend);
+    station.pc->devices.attachSerial(static_cast<int>(index), station.serial.ports[index].get());
+  }
+  return true;
+}
+
 }  // namespace
 
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program) {
   rt::installStopSignals();
+  const SerialSettings serialSettings = serialSettingsFromEnvironment();
+  if (!checkSerialSettings(serialSettings)) return kBadSetupStatus;
   std::string displays = environment("CASCATA_DISPLAY");
   if (displays.empty()) displays = defaultDisplays();
 
@@ -145,7 +193,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
     station = makeStation(programName, false);
     station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
   }
-  if (!attachAudio(station)) return kBadSetupStatus;
+  if (!attachAudio(station) || !attachSerial(station, serialSettings)) return kBadSetupStatus;
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();

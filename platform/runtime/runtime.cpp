@@ -10,7 +10,19 @@ namespace cascata::rt {
 namespace {
 std::atomic<int> stopSignal{0};
 
+std::atomic<bool> suspendSignal{false};
+
 extern "C" void onStopSignal(int signalNumber) { stopSignal.store(signalNumber); }
+extern "C" void onSuspendSignal(int) { suspendSignal.store(true); }
+
+// Stops the process as the terminal asked, and takes Ctrl+Z over again once it goes on.
+void suspendProcess() {
+#ifdef SIGTSTP
+  std::signal(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);
+  std::signal(SIGTSTP, onSuspendSignal);
+#endif
+}
 
 // Pauses longer than this are taken in slices, so a window keeps answering during them.
 constexpr int kDelaySliceMs = 15;
@@ -19,12 +31,15 @@ constexpr int kDelaySliceMs = 15;
 void installStopSignals() {
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
+#ifdef SIGTSTP
+  std::signal(SIGTSTP, onSuspendSignal);
+#endif
 }
 
 int pendingStopSignal() { return stopSignal.load(); }
 
 Runtime::Runtime(std::string programName, std::unique_ptr<Clock> clock)
-    : programName_(std::move(programName)), clock_(std::move(clock)) {}
+    : programName_(std::move(programName)), clock_(std::move(clock)), suspender_(suspendProcess) {}
 
 VirtualClock* Runtime::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
 
@@ -59,7 +74,20 @@ void Runtime::requestStop(int status) {
   if (stopStatus_ < 0) stopStatus_ = status;
 }
 
+ExitChain::Token Runtime::addSuspendHandler(ExitChain::Handler handler) {
+  suspendHandlers_.emplace_back(nextSuspendToken_, std::move(handler));
+  return nextSuspendToken_++;
+}
+
+void Runtime::removeSuspendHandler(ExitChain::Token token) {
+  std::erase_if(suspendHandlers_, [token](const auto& entry) { return entry.first == token; });
+}
+
 void Runtime::checkStop() {
+  if (suspendSignal.exchange(false)) {
+    for (auto it = suspendHandlers_.rbegin(); it != suspendHandlers_.rend(); ++it) it->second();
+    suspender_();
+  }
   if (int signalNumber = stopSignal.exchange(0); signalNumber != 0) requestStop(128 + signalNumber);
   if (stopStatus_ >= 0) {
     int status = stopStatus_;

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/clock.hpp"
 #include "platform/runtime/exit_chain.hpp"
@@ -43,6 +45,14 @@ class Runtime {
   void requestStop(int status);
   void checkStop();
 
+  // Ctrl+Z (SIGTSTP) suspends the program at its next wait or poll, as signals end it there;
+  // these run first, the last added first, and stay for the next time: what must not stay on
+  // while the program sleeps (a keyed transmitter) is released here.
+  ExitChain::Token addSuspendHandler(ExitChain::Handler handler);
+  void removeSuspendHandler(ExitChain::Token token);
+  // What suspends the process once the handlers ran; tests put their own in.
+  void setSuspender(std::function<void()> suspender) { suspender_ = std::move(suspender); }
+
   // Lets time pass for a pause of the program's own, keeping the display alive.
   void delayMs(int durationMs);
 
@@ -57,9 +67,13 @@ class Runtime {
   NullHost nullHost_;
   HostLink* host_ = &nullHost_;
   int stopStatus_ = -1;
+  std::vector<std::pair<ExitChain::Token, ExitChain::Handler>> suspendHandlers_;
+  ExitChain::Token nextSuspendToken_ = 1;
+  std::function<void()> suspender_;
 };
 
-// SIGINT and SIGTERM set a flag that Runtime::checkStop turns into an orderly end, 128 + signal.
+// SIGINT and SIGTERM set a flag that Runtime::checkStop turns into an orderly end, 128 + signal;
+// SIGTSTP one that it turns into the suspend handlers, then the suspension.
 void installStopSignals();
 int pendingStopSignal();
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/temp_folder.hpp"
 
 #include "platform/host/launch.hpp"
 
@@ -72,6 +76,37 @@ TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cannot read the script /nonexistent/run.script\n");
+}
+
+class LaunchSerial : public test_support::InTempFolder {};
+
+TEST_F(LaunchSerial, APortVariableWiresItsUartAndTheTraceWatchesIt) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "headless");
+  environment.set("CASCATA_SCRIPT", nullptr);
+  environment.set("CASCATA_COM2", "loopback");
+  environment.set("CASCATA_SERIAL_TRACE", "trace.txt");
+  std::uint8_t modemStatus = 0;
+  int status = launchProgram("test", [&](Pc& pc) {
+    machine::Registers send;
+    send.ax = 0x0100;
+    send.dx = 1;
+    pc.machine.cpu().softwareInterrupt(0x14, send);
+    modemStatus = pc.machine.ports().readByte(0x2FE);
+    pc.machine.ports().writeByte(0x2FC, 0x00);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(modemStatus & 0xB0, 0xB0) << "the plug answers CTS, DSR and DCD";
+  EXPECT_EQ(readFile("trace.txt"), "0.0 COM2 RTS=1 DTR=1\n0.0 COM2 RTS=0 DTR=0\n");
+}
+
+TEST_F(LaunchSerial, ABadPortVariableIsOneLineAndStatus98) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "headless");
+  environment.set("CASCATA_COM3", "ttyS0");
+  bool ran = false;
+  EXPECT_EQ(launchProgram("test", [&](Pc&) { ran = true; }), 98);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

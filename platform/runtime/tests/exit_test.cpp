@@ -52,5 +52,25 @@ TEST(ExitChain, ASignalBecomesAnOrderlyEndAtTheNextWait) {
   EXPECT_TRUE(released);
 }
 
+TEST(ExitChain, CtrlZRunsTheSuspendHandlersBeforeTheProgramSleepsAndGoesOnAfter) {
+  Runtime runtime("test", std::make_unique<VirtualClock>());
+  installStopSignals();
+  std::string order;
+  runtime.addSuspendHandler([&] { order += "a"; });
+  ExitChain::Token removed = runtime.addSuspendHandler([&] { order += "x"; });
+  runtime.addSuspendHandler([&] { order += "b"; });
+  runtime.removeSuspendHandler(removed);
+  runtime.setSuspender([&] { order += "|"; });
+  int status = runtime.run([&] {
+    std::raise(SIGTSTP);
+    EXPECT_EQ(order, "");
+    runtime.delayMs(1);
+    std::raise(SIGTSTP);
+    runtime.delayMs(1);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(order, "ba|ba|");
+}
+
 }  // namespace
 }  // namespace cascata::rt

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace cascata::dev {
+
+// The four input lines of a serial connector, as the far end drives them.
+struct ModemInputs {
+  bool cts = false;
+  bool dsr = false;
+  bool ri = false;
+  bool dcd = false;
+  bool operator==(const ModemInputs&) const = default;
+};
+
+// Where a UART meets the outside world: a host serial backend. The UART calls it with the
+// device lock held, so every call returns at once; a backend that cannot do what is asked
+// keeps the reason for fault() instead of waiting.
+class SerialLink {
+ public:
+  virtual ~SerialLink() = default;
+  // The output lines as the connector shows them (the UART passes them only on a change).
+  virtual void setControlLines(bool dtr, bool rts) = 0;
+  // The input lines now (a backend without events for them answers from a fresh look).
+  virtual ModemInputs inputLines() = 0;
+  // A byte to send; dropped when the line cannot take it now.
+  virtual void sendByte(std::uint8_t value) = 0;
+  // Why the port behind the link does not work, or empty while it does.
+  virtual std::string fault() const = 0;
+};
+
+}  // namespace cascata::dev
