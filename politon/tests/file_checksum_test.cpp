@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "politon/peak_trace.hpp"
+#include "politon/sound_size.hpp"
+#include "politon/sound_store.hpp"
+#include "politon/tests/politon_fixture.hpp"
+#include "politon/tone_synthesizer.hpp"
+#include "soundfile/sound_file_format.hpp"
+#include "soundfile/sound_file_writer.hpp"
+#include "tests/support/checksum.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace cascata::politon {
+namespace {
+
+using test_support::checksum;
+
+class FileChecksumTest : public test_support::InTempFolder {};
+
+// Checksums of the files and the trace that the code made before its synthesis was sped up:
+// a sample that moves by one step changes them.
+TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
+  struct Case {
+    TextLines lines;
+    std::uint64_t file, screen;
+  };
+  const Case cases[] = {
+      {{"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"}, 16749752766046973555u, 7704323833635974483u},
+      {{"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, 4094865025764133766u, 4825573276900534691u},
+      {{"i", "", ""}, 16720058703125311077u, 13466780458104245395u},
+  };
+  for (const Case& c : cases) {
+    testing::Drawing drawing;
+    Pc& pc = drawing.pc;
+    ToneMatrix matrix;
+    const std::int32_t rows = layOutToneText(pc.graphics, c.lines, matrix);
+    sounddrv::XmsStore xms(pc.machine);
+    xms.XmsInit();
+    std::uint16_t handle = 0;
+    ASSERT_TRUE(xms.XmsAlloc(handle, storeSizeKb(rows)));
+    const machine::FarPointer stagingBuffer = pc.machine.reserveGlobal(kBlockBytes);
+    drawing.runtime.run([&] {
+      soundfile::SoundFileWriter file(drawing.runtime);
+      file.open(soundfile::SoundFileKind::Wav, "TEXT", static_cast<std::uint32_t>(soundSamples(rows)));
+      PeakTrace trace(pc.graphics);
+      trace.drawFrame(soundBytes(rows));
+      SoundStore store(pc.machine, xms, stagingBuffer, handle, &file);
+      BlockBuffer buffer(store);
+      synthesizeTones(matrix, makeToneTables(), rows, buffer, trace);
+      store.finish();
+    });
+    EXPECT_EQ(checksum(readFile("TEXT.wav")), c.file) << c.lines[0];
+    EXPECT_EQ(checksum(pc.screen.pixels()), c.screen) << c.lines[0];
+  }
+}
+
+}  // namespace
+}  // namespace cascata::politon
