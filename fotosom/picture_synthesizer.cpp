@@ -12,17 +12,16 @@
 namespace cascata::fotosom {
 
 namespace {
-// Whole segments of about this many samples are computed at a time: enough that waking the
-// workers costs little beside the work, few enough that the displays keep moving.
-constexpr std::uint32_t kBatchSamples = 32768;
-// Small enough that the last pieces of a batch spread over every worker.
-constexpr std::size_t kPieceSamples = 256;
+// Large enough that starting a stretch costs little beside its sums, small enough that the
+// last pieces spread over every worker and that the displays keep moving.
+constexpr std::size_t kPieceSamples = 1024;
 // About this many waveform bars over the whole sound.
 constexpr std::uint32_t kWaveformBars = 330;
 }  // namespace
 
-PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers)
-    : runtime_(runtime), graphics_(graphics), workers_(workers) {}
+PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers,
+                                       SumKernel kernel)
+    : runtime_(runtime), graphics_(graphics), workers_(workers), kernel_(kernel) {}
 
 PictureSynthesizer::~PictureSynthesizer() = default;
 
@@ -35,7 +34,9 @@ void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz,
   std::vector<double> offsetsHz(grid.width);
   for (double& offset : offsetsHz) offset = random.next();
   tables_ = makeSynthesisTables(plan_, offsetsHz);
-  signal_ = std::make_unique<RawSignal>(plan_, tables_, grid_);
+  signal_ = std::make_unique<RawSignal>(plan_, tables_, grid_, kernel_);
+  raw_.clear();
+  rawComplete_ = false;
   display_ = std::make_unique<ProgressDisplay>(graphics_, plan_, grid_);
   display_->drawLabels();
 }
@@ -59,38 +60,32 @@ void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile:
 }
 
 void PictureSynthesizer::renderPass(float barScale, int barDivisor, const SegmentConsumer& consumer) {
-  const auto n = static_cast<std::uint32_t>(plan_.samplesPerSegment);
-  const int segmentsPerBatch = static_cast<int>(std::max<std::uint32_t>(1, kBatchSamples / n));
-  // The workers fill one batch while this thread walks the one before, then lends a hand.
-  auto launch = [&](int firstSegment) {
-    std::vector<std::int32_t>& batch = batches_[(firstSegment / segmentsPerBatch) % 2];
-    batch.resize(static_cast<std::size_t>(std::min(segmentsPerBatch, plan_.segments - firstSegment)) * n);
-    const std::uint32_t firstSample = static_cast<std::uint32_t>(firstSegment) * n;
-    workers_.start(batch.size(), kPieceSamples, [this, &batch, firstSample](std::size_t begin, std::size_t end) {
-      signal_->compute(firstSample + static_cast<std::uint32_t>(begin), std::span(batch).subspan(begin, end - begin));
+  const auto n = static_cast<std::size_t>(plan_.samplesPerSegment);
+  const bool computing = !rawComplete_;
+  if (computing) {
+    raw_.resize(plan_.totalSamples);
+    workers_.start(raw_.size(), kPieceSamples, [this](std::size_t begin, std::size_t end) {
+      signal_->compute(static_cast<std::uint32_t>(begin), std::span(raw_).subspan(begin, end - begin));
     });
-  };
-  // Whatever ends the pass early (a stop, a failing write), no worker may outlive its batch.
-  struct WaitForWorkers {
+  }
+  // Whatever ends the pass early (a stop, a failing write), no worker may outlive it.
+  struct StopWorkers {
     WorkerPool& workers;
-    ~WaitForWorkers() { workers.wait(); }
-  } waitForWorkers{workers_};
+    ~StopWorkers() { workers.abandon(); }
+  } stopWorkers{workers_};
 
   display_->beginPass();
-  launch(0);
-  for (int first = 0; first < plan_.segments; first += segmentsPerBatch) {
-    workers_.wait();
-    if (first + segmentsPerBatch < plan_.segments) launch(first + segmentsPerBatch);
+  for (int segment = 0; segment < plan_.segments; ++segment) {
+    const std::size_t first = static_cast<std::size_t>(segment) * n;
+    if (computing) workers_.waitFor(first + n);
     runtime_.checkStop();
     runtime_.host().service(rt::WaitKind::Progress);
-    const std::vector<std::int32_t>& batch = batches_[(first / segmentsPerBatch) % 2];
-    for (std::size_t at = 0; at < batch.size(); at += n) {
-      const auto raw = std::span(batch).subspan(at, n);
-      walkSegment(first + static_cast<int>(at / n), raw, barScale, barDivisor);
-      consumer(raw);
-    }
+    const auto raw = std::span<const std::int32_t>(raw_).subspan(first, n);
+    walkSegment(segment, raw, barScale, barDivisor);
+    consumer(raw);
   }
   display_->endPass();
+  rawComplete_ = true;
 }
 
 void PictureSynthesizer::walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor) {

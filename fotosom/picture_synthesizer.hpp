@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,13 +26,16 @@ namespace cascata::fotosom {
 class WorkerPool;
 
 // Turns the amplitude grid into sound, twice over the same raw values: once to find the
-// level, once to write. The samples are computed on all workers a few segments at a time and
-// then walked in order on this thread, which draws the live displays as each sample passes.
+// level, once to write. Pass 1 computes the samples on all workers and keeps them; this thread
+// walks them in order as they are done, drawing the live displays as each sample passes.
+// Pass 2 walks the kept samples again.
 class PictureSynthesizer {
  public:
   using SegmentConsumer = std::function<void(std::span<const std::int32_t>)>;
 
-  PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers);
+  // kernel: how the columns are summed, where the processor allows it.
+  PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers,
+                     SumKernel kernel = SumKernel::Avx2);
   ~PictureSynthesizer();
   // The displays and the signal refer to the grid and plan held here.
   PictureSynthesizer(const PictureSynthesizer&) = delete;
@@ -51,7 +53,9 @@ class PictureSynthesizer {
   // Pass 2: the same values scaled by the adjuster's gain, appended one segment at a time.
   void write(const soundfile::LevelAdjuster& level, soundfile::SoundFileWriter& writer);
   // Either pass with any consumer; each call gets one whole segment's raw values, in order.
+  // The first pass after prepare computes them, every later one walks what it kept.
   void renderPass(float barScale, int barDivisor, const SegmentConsumer& consumer);
+  SumKernel kernel() const { return signal_->kernel(); }
 
  private:
   void walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor);
@@ -59,13 +63,15 @@ class PictureSynthesizer {
   rt::Runtime& runtime_;
   gfx::Graphics& graphics_;
   WorkerPool& workers_;
+  SumKernel kernel_;
   AmplitudeGrid grid_;
   SynthesisPlan plan_;
   SynthesisTables tables_;
   int rowSumLimit_ = 0;
   std::unique_ptr<RawSignal> signal_;
   std::unique_ptr<ProgressDisplay> display_;
-  std::array<std::vector<std::int32_t>, 2> batches_;
+  std::vector<std::int32_t> raw_;  // every raw value, once pass 1 has been through
+  bool rawComplete_ = false;
   std::vector<std::int16_t> samples_;
 };
 

@@ -21,12 +21,12 @@ unsigned usableProcessors() {
 
 WorkerPool::WorkerPool(unsigned workerCount) {
   if (workerCount == 0) workerCount = usableProcessors();
-  // The thread that starts the work takes pieces too when it waits: one thread fewer here.
+  // The thread that waits takes pieces too: one thread fewer here.
   for (unsigned i = 1; i < workerCount; ++i) threads_.emplace_back([this] { serve(); });
 }
 
 WorkerPool::~WorkerPool() {
-  wait();
+  abandon();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -36,40 +36,52 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::start(std::size_t count, std::size_t pieceSize, Work work) {
-  pieceSize = std::max<std::size_t>(1, pieceSize);
-  if (threads_.empty()) {
-    for (std::size_t begin = 0; begin < count; begin += pieceSize) work(begin, std::min(count, begin + pieceSize));
-    return;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    work_ = std::move(work);
-    count_ = count;
-    pieceSize_ = pieceSize;
-    nextPiece_.store(0);
-    busy_ = static_cast<unsigned>(threads_.size());
-    ++generation_;
-  }
+  std::lock_guard lock(mutex_);
+  work_ = std::move(work);
+  count_ = count;
+  pieceSize_ = std::max<std::size_t>(1, pieceSize);
+  pieces_ = (count + pieceSize_ - 1) / pieceSize_;
+  pieceDone_ = std::make_unique<std::atomic<int>[]>(pieces_);
+  piecesSeenDone_ = 0;
+  nextPiece_.store(0);
+  if (threads_.empty()) return;
+  busy_ = static_cast<unsigned>(threads_.size());
+  ++generation_;
   wake_.notify_all();
 }
 
-void WorkerPool::takePieces() {
-  for (;;) {
-    const std::size_t begin = nextPiece_.fetch_add(pieceSize_);
-    if (begin >= count_) return;
-    work_(begin, std::min(count_, begin + pieceSize_));
+bool WorkerPool::takePiece() {
+  const std::size_t piece = nextPiece_.fetch_add(1);
+  if (piece >= pieces_) return false;
+  const std::size_t begin = piece * pieceSize_;
+  work_(begin, std::min(count_, begin + pieceSize_));
+  pieceDone_[piece].store(1, std::memory_order_release);
+  pieceDone_[piece].notify_all();
+  return true;
+}
+
+void WorkerPool::waitFor(std::size_t end) {
+  const std::size_t needed = std::min(pieces_, (std::min(end, count_) + pieceSize_ - 1) / pieceSize_);
+  for (; piecesSeenDone_ < needed; ++piecesSeenDone_) {
+    std::atomic<int>& done = pieceDone_[piecesSeenDone_];
+    while (done.load(std::memory_order_acquire) == 0)
+      if (!takePiece()) done.wait(0, std::memory_order_acquire);
   }
 }
 
 void WorkerPool::wait() {
-  if (threads_.empty()) return;
-  {
-    std::lock_guard lock(mutex_);
-    if (busy_ == 0) return;
-  }
-  takePieces();
+  waitFor(count_);
+  waitUntilIdle();
+}
+
+void WorkerPool::abandon() {
+  nextPiece_.store(pieces_);
+  waitUntilIdle();
+}
+
+void WorkerPool::waitUntilIdle() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return busy_ == 0; });
+  idle_.wait(lock, [this] { return busy_ == 0; });
 }
 
 void WorkerPool::serve() {
@@ -81,9 +93,10 @@ void WorkerPool::serve() {
       if (stopping_) return;
       seen = generation_;
     }
-    takePieces();
+    while (takePiece()) {
+    }
     std::lock_guard lock(mutex_);
-    if (--busy_ == 0) done_.notify_all();
+    if (--busy_ == 0) idle_.notify_all();
   }
 }
 

@@ -3,22 +3,24 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace cascata::fotosom {
 
-// Threads kept for the whole conversion, so that handing out work that takes a fraction of a
-// millisecond does not pay for starting threads each time. Work is taken in small pieces
-// from a shared counter, so a worker the system sets aside for a moment holds nobody up; the
-// thread that started the work is free meanwhile and joins in when it waits.
+// Threads kept for the whole conversion, so that handing out work does not pay for starting
+// threads. Work is cut into pieces that each thread takes, in order, as it finishes the one
+// before: there is no barrier, so a worker the system sets aside for a moment holds up only
+// whoever waits for its piece. The thread that started the work takes pieces too while it
+// waits for the ones it needs next.
 class WorkerPool {
  public:
   using Work = std::function<void(std::size_t begin, std::size_t end)>;
 
   // workerCount threads take part, the one that waits among them; 0: one per processor this
-  // process may use; 1: no threads of its own, work runs where it is started.
+  // process may use; 1: no threads of its own, the work runs where it is waited for.
   explicit WorkerPool(unsigned workerCount = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -26,24 +28,34 @@ class WorkerPool {
 
   unsigned size() const { return static_cast<unsigned>(threads_.size()) + 1; }
 
-  // Starts work(begin, end) over [0, count) in pieces of at most pieceSize. The previous work
-  // must have been waited for.
+  // Hands out work(begin, end) over [0, count) in pieces of at most pieceSize. The previous
+  // work must have been waited for or abandoned.
   void start(std::size_t count, std::size_t pieceSize, Work work);
-  // Takes pieces until none is left, then returns when every piece is done.
+  // Returns when [0, end) is done, taking pieces meanwhile.
+  void waitFor(std::size_t end);
+  // Returns when every piece is done and no worker holds the work any longer.
   void wait();
+  // Pieces nobody has taken are dropped; returns when those taken are done.
+  void abandon();
 
  private:
   void serve();
-  void takePieces();
+  // Works one piece, if one is left.
+  bool takePiece();
+  void waitUntilIdle();
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;
+  std::condition_variable idle_;
   Work work_;
   std::size_t count_ = 0;
   std::size_t pieceSize_ = 1;
+  std::size_t pieces_ = 0;
   std::atomic<std::size_t> nextPiece_{0};
+  // One flag per piece, waited on with the flag's own wait.
+  std::unique_ptr<std::atomic<int>[]> pieceDone_;
+  std::size_t piecesSeenDone_ = 0;  // by the waiting thread, from the first piece on
   std::size_t generation_ = 0;
   unsigned busy_ = 0;
   bool stopping_ = false;

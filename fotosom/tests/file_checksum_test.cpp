@@ -33,12 +33,14 @@ TEST_F(FileChecksumTest, ConversionsGiveTheFilesAndScreensTheyAlwaysGave) {
       {160, 20, 2400, 400, soundfile::SoundFileKind::Mmv, 6886914002735771625u, 16366114771819696732u},
       {117, 33, 999, 123, soundfile::SoundFileKind::Wav, 12493077180707032092u, 7702468845156731372u},
   };
+  for (SumKernel kernel : RawSignal::kernelsOfThisProcessor())
   for (const Case& c : cases) {
     const AmplitudeGrid grid = testing::makeGrid(c.width, c.height, mottled);
     testing::SynthesisBench bench;
     bench.runtime.run([&] {
-      PictureSynthesizer synthesizer(bench.runtime, bench.pc.graphics, bench.workers);
+      PictureSynthesizer synthesizer(bench.runtime, bench.pc.graphics, bench.workers, kernel);
       synthesizer.prepare(grid, c.spectralWidthHz, c.pixelMs, testing::largestRowSum(grid));
+      ASSERT_EQ(synthesizer.kernel(), kernel);
       soundfile::LevelAdjuster level;
       synthesizer.measure(level);
       soundfile::SoundFileWriter writer(bench.runtime);
@@ -46,8 +48,8 @@ TEST_F(FileChecksumTest, ConversionsGiveTheFilesAndScreensTheyAlwaysGave) {
       synthesizer.write(level, writer);
       writer.close();
     });
-    EXPECT_EQ(checksum(readFile(soundfile::soundFileName(c.kind, "PICTURE"))), c.file) << c.width << " x " << c.height;
-    EXPECT_EQ(checksum(bench.pc.screen.pixels()), c.screen) << c.width << " x " << c.height;
+    EXPECT_EQ(checksum(readFile(soundfile::soundFileName(c.kind, "PICTURE"))), c.file) << c.width << " x " << c.height << ", kernel " << static_cast<int>(kernel);
+    EXPECT_EQ(checksum(bench.pc.screen.pixels()), c.screen) << c.width << " x " << c.height << ", kernel " << static_cast<int>(kernel);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -92,8 +93,8 @@ std::int32_t rawByFormula(const SynthesisPlan& plan, const SynthesisTables& tabl
   return static_cast<std::int32_t>(sum);
 }
 
-TEST(RawSignalTest, FastAndPlainPathsAndThePassesAgreeWithTheFormula) {
-  // 83 columns: the vector path's whole blocks and its remainder.
+TEST(RawSignalTest, EveryKernelAndBothPassesAgreeWithTheFormula) {
+  // 83 columns, 550 samples a segment: stretches that are no whole number of vector groups.
   const AmplitudeGrid grid = makeGrid(83, 21, [](int c, int r) { return (c * 37 + r * 101) % 256; });
   SynthesisBench bench;
   const std::vector<std::int32_t> first = bench.render(grid, 2400, 50);
@@ -101,13 +102,22 @@ TEST(RawSignalTest, FastAndPlainPathsAndThePassesAgreeWithTheFormula) {
   const SynthesisPlan& plan = bench.synthesizer->plan();
   ASSERT_EQ(first.size(), plan.totalSamples);
   EXPECT_EQ(first, second);
-
-  const RawSignal signal(plan, bench.synthesizer->tables(), grid);
-  std::vector<std::int32_t> plain(plan.totalSamples);
-  signal.computePlain(0, plain);
-  EXPECT_EQ(plain, first);
   for (std::uint32_t j = 0; j < plan.totalSamples; j += 7)
     ASSERT_EQ(first[j], rawByFormula(plan, bench.synthesizer->tables(), grid, j)) << "sample " << j;
+
+  for (SumKernel kernel : RawSignal::kernelsOfThisProcessor()) {
+    const RawSignal signal(plan, bench.synthesizer->tables(), grid, kernel);
+    ASSERT_EQ(signal.kernel(), kernel);
+    std::vector<std::int32_t> whole(plan.totalSamples);
+    signal.compute(0, whole);
+    EXPECT_EQ(whole, first) << static_cast<int>(kernel);
+    // Stretches that start anywhere and cross segment ends.
+    for (std::uint32_t begin : {0u, 1u, 549u, 550u, 4007u}) {
+      std::vector<std::int32_t> part(1111);
+      signal.compute(begin, part);
+      ASSERT_TRUE(std::equal(part.begin(), part.end(), first.begin() + begin)) << static_cast<int>(kernel) << " " << begin;
+    }
+  }
 
   SynthesisBench oneCore(1);
   EXPECT_EQ(oneCore.render(grid, 2400, 50), first);

@@ -29,5 +29,48 @@ TEST(WorkerPoolTest, EveryIndexIsWorkedOnceWhateverThePoolAndPieceSizes) {
   }
 }
 
+TEST(WorkerPoolTest, WaitingForAPrefixFindsItDoneWhileTheRestGoesOn) {
+  for (unsigned workers : {1u, 2u, 7u}) {
+    WorkerPool pool(workers);
+    constexpr std::size_t kCount = 10000;
+    auto visits = std::make_unique<std::atomic<int>[]>(kCount);
+    pool.start(kCount, 100, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) visits[i].fetch_add(1);
+    });
+    for (std::size_t end : {std::size_t{1}, std::size_t{150}, std::size_t{150}, std::size_t{4321}, kCount}) {
+      pool.waitFor(end);
+      for (std::size_t i = 0; i < end; ++i) ASSERT_EQ(visits[i].load(), 1) << workers << " workers, index " << i;
+    }
+    pool.wait();
+  }
+}
+
+TEST(WorkerPoolTest, AbandonedWorkStopsAtWholePiecesAndThePoolTakesNewWork) {
+  for (unsigned workers : {1u, 2u, 7u}) {
+    WorkerPool pool(workers);
+    constexpr std::size_t kCount = 100000;
+    constexpr std::size_t kPiece = 10;
+    auto visits = std::make_unique<std::atomic<int>[]>(kCount);
+    pool.start(kCount, kPiece, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) visits[i].fetch_add(1);
+    });
+    pool.waitFor(20);
+    pool.abandon();
+    for (std::size_t piece = 0; piece < kCount; piece += kPiece) {
+      const int first = visits[piece].load();
+      ASSERT_LE(first, 1);
+      for (std::size_t i = piece; i < piece + kPiece; ++i) ASSERT_EQ(visits[i].load(), first) << "index " << i;
+    }
+    if (workers == 1) {
+      EXPECT_EQ(visits[20].load(), 0) << "nothing runs that nobody waited for";
+    }
+
+    std::atomic<std::size_t> done{0};
+    pool.start(kCount, kPiece, [&](std::size_t begin, std::size_t end) { done.fetch_add(end - begin); });
+    pool.wait();
+    EXPECT_EQ(done.load(), kCount);
+  }
+}
+
 }  // namespace
 }  // namespace cascata::fotosom
