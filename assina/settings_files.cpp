@@ -1,8 +1,6 @@
 #include "assina/settings_files.hpp"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "assina/file_names.hpp"
 #include "assina/station_settings.hpp"
@@ -13,7 +11,6 @@ namespace cascata::assina {
 
 namespace {
 constexpr std::size_t kPresenceRecordBytes = 128;
-constexpr char kUnchangedNote[] = "mmsstv.ini is left as it was";
 }  // namespace
 
 bool settingsFilePresent(rt::Runtime& runtime) {
@@ -45,25 +42,10 @@ void writeBackup(rt::Runtime& runtime, std::span<const std::uint8_t> bytes) {
 }
 
 void writeSettingsFile(rt::Runtime& runtime, std::span<const std::uint8_t> bytes) {
-  rt::File temp(runtime, std::string(kSettingsTempFileName), 1);
-  if (rt::IoResult code = temp.tryCreate(); code != rt::IoResult::Ok)
-    runtime.fatalIo(temp.name(), code, 0, kUnchangedNote);
-  rt::IoResult code = temp.tryWrite(bytes.data(), bytes.size());
-  if (rt::IoResult closed = temp.tryClose(); code == rt::IoResult::Ok) code = closed;
-  int osErrno = 0;
-  if (code == rt::IoResult::Ok) {
-    std::error_code error;
-    std::filesystem::rename(kSettingsTempFileName, kSettingsFileName, error);
-    if (error) {
-      osErrno = error.value();
-      code = rt::ioResultFromErrno(osErrno, rt::IoDirection::Write, temp.name().c_str());
-    }
-  }
-  if (code != rt::IoResult::Ok) {
-    std::error_code ignored;
-    std::filesystem::remove(kSettingsTempFileName, ignored);
-    runtime.fatalIo(temp.name(), code, osErrno, kUnchangedNote);
-  }
+  rt::File file(runtime, std::string(kSettingsFileName), 1);
+  file.create();
+  file.write(bytes.data(), bytes.size());
+  file.close();
 }
 
 }  // namespace cascata::assina

@@ -16,7 +16,6 @@ void SoundFileWriter::open(SoundFileKind kind, std::string_view stem, std::uint3
   fileName_ = soundFileName(kind, stem);
   file_ = std::make_unique<rt::File>(runtime_, fileName_, kWordBytes);
   file_->create();
-  file_->setFailureNote("the sound file is incomplete");
   const std::vector<std::uint8_t> header = soundFileHeader(kind, sampleCount);
   file_->write(header.data(), header.size() / kWordBytes);
 }

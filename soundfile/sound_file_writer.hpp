@@ -17,8 +17,8 @@ namespace cascata::soundfile {
 
 // Writes one sound file: open (header at once), writeSamples in blocks of any size, close.
 // Every failure ends the program through the run-time's I/O report, with the I/O error number
-// as exit status; once the header is out, the report says the sound file is incomplete and
-// what was written stays on disk.
+// as exit status. The file takes the place of an old one of that name only at close: a failure
+// or a stop before that leaves the old file (or none) and says that the file was not written.
 class SoundFileWriter {
  public:
   explicit SoundFileWriter(rt::Runtime& runtime);

@@ -46,9 +46,7 @@ class AssinaProgram : public test_support::InTempFolder {
  protected:
   void expectNothingWritten(const std::string& settings) {
     EXPECT_EQ(readFile("mmsstv.ini"), settings);
-    EXPECT_FALSE(exists("mmsstv.inb"));
-    EXPECT_FALSE(exists("assinat.mmv"));
-    EXPECT_FALSE(exists("mmsstv.ini.new"));
+    EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
   }
 };
 
@@ -124,7 +122,7 @@ TEST_F(AssinaProgram, AWholeRunWritesTheIdSoundTheBackupAndTheNewSettings) {
 
   EXPECT_EQ(readFile("mmsstv.inb"), kRealisticSettings);
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticEdited);
-  EXPECT_FALSE(exists("mmsstv.ini.new"));
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"assinat.mmv", "mmsstv.inb", "mmsstv.ini"}));
   std::string sound = readFile("assinat.mmv");
   ASSERT_EQ(sound.size(), 4 + 2 * idSampleCount(run.picture));
   EXPECT_EQ(sound.substr(0, 4), std::string("\x55\xAA\x00\x00", 4));

@@ -6,6 +6,7 @@
 
 #include "assina/station_settings.hpp"
 #include "assina/tests/settings_fixture.hpp"
+#include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "platform/runtime/runtime.hpp"
 
@@ -35,7 +36,7 @@ TEST_F(SettingsFiles, PresenceReadBackupAndRewrite) {
 
   EXPECT_EQ(runtime.run([&] { writeSettingsFile(runtime, bytesOf(kRealisticEdited)); }), 0);
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticEdited);
-  EXPECT_FALSE(exists("mmsstv.ini.new"));
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"mmsstv.inb", "mmsstv.ini"}));
 }
 
 TEST_F(SettingsFiles, AFileLargerThanTheBufferIsNotTruncated) {
@@ -47,11 +48,12 @@ TEST_F(SettingsFiles, AFileLargerThanTheBufferIsNotTruncated) {
 
 TEST_F(SettingsFiles, AFailedRewriteLeavesTheOldSettingsAndNoTemporaryFile) {
   writeFile("mmsstv.ini", kRealisticSettings);
-  // The temporary file cannot be created where a folder of that name stands.
-  std::filesystem::create_directory("mmsstv.ini.new");
-  EXPECT_EQ(runtime.run([&] { writeSettingsFile(runtime, bytesOf(kRealisticEdited)); }), 5);
+  {
+    test_support::DiskLimit full(kRealisticEdited.size() / 2);
+    EXPECT_EQ(runtime.run([&] { writeSettingsFile(runtime, bytesOf(kRealisticEdited)); }), 101);
+  }
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
-  std::filesystem::remove("mmsstv.ini.new");
+  EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
 
   // Nor can a file take the place of a folder that holds something.
   std::filesystem::remove("mmsstv.ini");
@@ -59,7 +61,7 @@ TEST_F(SettingsFiles, AFailedRewriteLeavesTheOldSettingsAndNoTemporaryFile) {
   writeFile("mmsstv.ini/keep", "x");
   EXPECT_EQ(runtime.run([&] { writeSettingsFile(runtime, bytesOf(kRealisticEdited)); }), 5);
   EXPECT_EQ(readFile("mmsstv.ini/keep"), "x");
-  EXPECT_FALSE(exists("mmsstv.ini.new"));
+  EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
 }
 
 }  // namespace

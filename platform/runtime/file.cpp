@@ -1,41 +1,83 @@
 #include "platform/runtime/file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/runtime/name_case.hpp"
+#include "platform/runtime/operator_channel.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace cascata::rt {
+
+namespace {
+
+// Inputs are regular files. A folder, a FIFO or a device is no file to read: a FIFO would hold
+// the open or the read for ever, a device would never end. The open does not wait for a FIFO's
+// writer, and the type is taken from what was opened, not from an earlier look at the name.
+std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
+  int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    osErrno = errno;
+    code = ioResultFromErrno(osErrno, IoDirection::Open, name.c_str());
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    osErrno = S_ISDIR(status.st_mode) ? EISDIR : 0;
+    ::close(descriptor);
+    code = IoResult::FileNotFound;
+    return nullptr;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* handle = ::fdopen(descriptor, "rb");
+  if (!handle) {
+    osErrno = errno;
+    ::close(descriptor);
+    code = IoResult::TooManyOpenFiles;
+  }
+  return handle;
+}
+
+}  // namespace
 
 File::File(Runtime& runtime, std::string name, std::size_t recordBytes)
     : runtime_(runtime), name_(std::move(name)), recordBytes_(recordBytes) {}
 
 File::~File() {
   if (handle_) std::fclose(handle_);
+  if (replacement_.temporary.empty()) return;
+  abandonReplacement(replacement_);
+  if (!failureReported_) tellOperator(runtime_.programName() + ": " + notWrittenLine());
 }
 
 IoResult File::tryOpenRead() {
   if (handle_) tryClose();
-  // DOS opens files only; a folder of that name is no file.
-  const std::string path = matchNameCase(name_);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    lastErrno_ = EISDIR;
-    return IoResult::FileNotFound;
-  }
-  handle_ = std::fopen(path.c_str(), "rb");
-  if (handle_) return IoResult::Ok;
-  lastErrno_ = errno;
-  return ioResultFromErrno(lastErrno_, IoDirection::Open, name_.c_str());
+  creating_ = false;
+  IoResult code = IoResult::Ok;
+  handle_ = openRegularFile(matchNameCase(name_), lastErrno_, code);
+  return code;
 }
 
 IoResult File::tryCreate() {
   if (handle_) tryClose();
-  handle_ = std::fopen(matchNameCase(name_).c_str(), "wb");
-  if (handle_) return IoResult::Ok;
-  lastErrno_ = errno;
-  return ioResultFromErrno(lastErrno_, IoDirection::Create, name_.c_str());
+  creating_ = true;
+  writeFailed_ = false;
+  failureReported_ = false;
+  IoResult code = IoResult::Ok;
+  int descriptor = beginReplacement(matchNameCase(name_), replacement_, code, lastErrno_);
+  if (descriptor < 0) return code;
+  handle_ = ::fdopen(descriptor, "wb");
+  if (!handle_) {
+    lastErrno_ = errno;
+    ::close(descriptor);
+    abandonReplacement(replacement_);
+    return IoResult::TooManyOpenFiles;
+  }
+  runtime_.fileStep(FileStep::Created, name_);
+  return IoResult::Ok;
 }
 
 IoResult File::tryRead(void* records, std::size_t count) {
@@ -61,14 +103,21 @@ IoResult File::tryReadSome(void* records, std::size_t count, std::size_t& record
 
 IoResult File::tryWrite(const void* records, std::size_t count) {
   if (!handle_) return IoResult::FileNotOpen;
+  if (!replacement_.temporary.empty()) runtime_.checkStop();
   std::size_t bytes = count * recordBytes_;
   // Unbuffered failure reporting: a full disk must show at this write, not at close.
   if (std::fwrite(records, 1, bytes, handle_) != bytes || std::fflush(handle_) != 0) {
     lastErrno_ = errno;
     std::clearerr(handle_);
-    return ioResultFromErrno(lastErrno_, IoDirection::Write, name_.c_str());
+    return failWriting(ioResultFromErrno(lastErrno_, IoDirection::Write, name_.c_str()));
   }
+  runtime_.fileStep(FileStep::Written, name_);
   return IoResult::Ok;
+}
+
+IoResult File::failWriting(IoResult code) {
+  if (!replacement_.temporary.empty()) writeFailed_ = true;
+  return code;
 }
 
 IoResult File::trySeek(std::uint64_t record) {
@@ -92,6 +141,10 @@ IoResult File::trySize(std::uint64_t& records) {
 
 IoResult File::tryClose() {
   if (!handle_) return IoResult::FileNotOpen;
+  if (!replacement_.temporary.empty()) {
+    IoResult code = tryFinish();
+    return code == IoResult::Ok ? tryPutInPlace() : code;
+  }
   int failed = std::fclose(handle_);
   handle_ = nullptr;
   if (failed != 0) {
@@ -101,8 +154,43 @@ IoResult File::tryClose() {
   return IoResult::Ok;
 }
 
+// The data reaches the disk before the name does: after a crash the name holds the old file or
+// the whole new one.
+IoResult File::tryFinish() {
+  if (!handle_ || replacement_.temporary.empty()) return IoResult::FileNotOpen;
+  bool synced = !writeFailed_ && std::fflush(handle_) == 0 && ::fsync(::fileno(handle_)) == 0;
+  if (!synced && !writeFailed_) lastErrno_ = errno;
+  bool closed = std::fclose(handle_) == 0;
+  if (synced && !closed) lastErrno_ = errno;
+  handle_ = nullptr;
+  if (!synced || !closed) {
+    abandonReplacement(replacement_);
+    return IoResult::DiskWriteError;
+  }
+  runtime_.fileStep(FileStep::Synced, name_);
+  return IoResult::Ok;
+}
+
+IoResult File::tryPutInPlace() {
+  if (handle_ || replacement_.temporary.empty()) return IoResult::FileNotOpen;
+  // A stop that came during the writes wins over putting the file in place.
+  runtime_.checkStop();
+  if (IoResult code = finishReplacement(replacement_, lastErrno_); code != IoResult::Ok) return code;
+  runtime_.fileStep(FileStep::Renamed, name_);
+  return IoResult::Ok;
+}
+
+std::string File::notWrittenLine() const {
+  return "\"" + name_ + "\" was not written" + (replacement_.replacesAFile ? ", the old file is left as it was" : "");
+}
+
 void File::check(IoResult result) {
-  if (result != IoResult::Ok) runtime_.fatalIo(name_, result, lastErrno_, failureNote_);
+  if (result == IoResult::Ok) return;
+  // A file being created says what was not written; its temporary file goes with the File.
+  failureReported_ = true;
+  std::string note = failureNote_;
+  if (creating_) note += (note.empty() ? "" : "; ") + notWrittenLine();
+  runtime_.fatalIo(name_, result, lastErrno_, note);
 }
 
 void File::openRead() { check(tryOpenRead()); }
@@ -121,10 +209,9 @@ std::uint64_t File::size() {
 void File::close() { check(tryClose()); }
 
 bool fileExists(const std::string& typedName) {
-  const std::string name = matchNameCase(typedName);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored)) return false;
-  std::FILE* handle = std::fopen(name.c_str(), "rb");
+  int ignoredErrno = 0;
+  IoResult ignoredCode = IoResult::Ok;
+  std::FILE* handle = openRegularFile(matchNameCase(typedName), ignoredErrno, ignoredCode);
   if (!handle) return false;
   std::fclose(handle);
   return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/io_result.hpp"
+#include "platform/runtime/replacement.hpp"
 
 namespace cascata::rt {
 
@@ -12,6 +13,12 @@ class Runtime;
 
 // A file read and written in records of 1, 2 or 128 bytes. The try* operations give the DOS
 // result code; the others end the program with the run-time report when they fail.
+//
+// A file created here replaces the old one of that name only when it is closed: until then it
+// is a temporary file beside it. A failure, a stop or an end of the program before the close
+// removes the temporary file, leaves the old file as it was and says in one line what was not
+// written. A stop (a signal, a closed window) takes effect at the next write, as DOS looked for
+// Ctrl-Break at each call.
 class File {
  public:
   File(Runtime& runtime, std::string name, std::size_t recordBytes);
@@ -23,14 +30,21 @@ class File {
   bool isOpen() const { return handle_ != nullptr; }
 
   IoResult tryOpenRead();
-  IoResult tryCreate();  // creates or truncates
+  IoResult tryCreate();  // a new file that replaces any old one when closed
   // Reads exactly count records; fewer at the end of the file is a read error (100).
   IoResult tryRead(void* records, std::size_t count);
   // Reads up to count records, giving how many whole records came.
   IoResult tryReadSome(void* records, std::size_t count, std::size_t& recordsRead);
   IoResult tryWrite(const void* records, std::size_t count);
   IoResult trySeek(std::uint64_t record);
+  // Closes; a created file is synced and takes the place of the old one here.
   IoResult tryClose();
+  // The close of a created file in its two steps, for files that must replace their old ones
+  // together (a sound and its picture): finish all, then put each in place. tryFinish syncs
+  // and closes the file, still under its temporary name; tryPutInPlace renames it over the old
+  // one. A file finished but never put in place goes like one never closed.
+  IoResult tryFinish();
+  IoResult tryPutInPlace();
   // Size in whole records.
   IoResult trySize(std::uint64_t& records);
 
@@ -45,11 +59,13 @@ class File {
   // The operating system's error number behind the last failure, 0 when it had none.
   int lastErrno() const { return lastErrno_; }
 
-  // Extra words for the fatal report (such as "the sound file is incomplete").
+  // Extra words for the fatal report (such as "the picture is shorter than its header says").
   void setFailureNote(std::string note) { failureNote_ = std::move(note); }
 
  private:
   void check(IoResult result);
+  IoResult failWriting(IoResult code);
+  std::string notWrittenLine() const;
 
   Runtime& runtime_;
   std::string name_;
@@ -57,6 +73,10 @@ class File {
   std::FILE* handle_ = nullptr;
   int lastErrno_ = 0;
   std::string failureNote_;
+  bool creating_ = false;
+  Replacement replacement_;  // of a file being created
+  bool writeFailed_ = false;  // the file being created cannot be completed any more
+  bool failureReported_ = false;
 };
 
 // Whether a file of that name can be opened for reading (the programs' existence test).

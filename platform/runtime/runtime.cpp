@@ -47,6 +47,8 @@ int Runtime::run(const std::function<void()>& body) {
   int status = 0;
   try {
     body();
+    // A signal that came after the last wait is not lost: the run still ends with its status.
+    checkStop();
   } catch (const ProgramExit& exit) {
     status = exit.status;
   }

@@ -14,6 +14,10 @@
 
 namespace cascata::rt {
 
+// The moments of making a file at which a test may step in (to kill the program, or send it a
+// signal): the temporary file made, one write done, the data synced, the file in its place.
+enum class FileStep { Created, Written, Synced, Renamed };
+
 // The run-time library of one program run: its clock, exit chain, host link and random numbers.
 // A test can make as many as it likes, one after another, in one process.
 class Runtime {
@@ -41,7 +45,15 @@ class Runtime {
   // A failure the program does not handle: the one-line report, then halt with the code.
   [[noreturn]] void fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note = {});
 
-  // Signals and a closed window ask for an orderly end; it happens at the next wait or poll.
+  // For tests: called at every step of making a file, with the file's name.
+  using FileStepHook = std::function<void(FileStep, const std::string&)>;
+  void setFileStepHook(FileStepHook hook) { fileStepHook_ = std::move(hook); }
+  void fileStep(FileStep step, const std::string& fileName) {
+    if (fileStepHook_) fileStepHook_(step, fileName);
+  }
+
+  // Signals and a closed window ask for an orderly end; it happens at the next wait, poll or
+  // write to a file being made, or when the program ends by itself.
   void requestStop(int status);
   void checkStop();
 
@@ -70,6 +82,7 @@ class Runtime {
   std::vector<std::pair<ExitChain::Token, ExitChain::Handler>> suspendHandlers_;
   ExitChain::Token nextSuspendToken_ = 1;
   std::function<void()> suspender_;
+  FileStepHook fileStepHook_;
 };
 
 // SIGINT and SIGTERM set a flag that Runtime::checkStop turns into an orderly end, 128 + signal;

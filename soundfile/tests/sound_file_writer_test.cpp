@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::soundfile {
@@ -120,15 +121,17 @@ TEST_F(SoundFileWriterTest, AFolderThatDoesNotExistEndsTheProgramWithPathNotFoun
   EXPECT_EQ(write(SoundFileKind::Mmv, stem("nowhere/x"), 1, {1}, 1), 3);
 }
 
-TEST_F(SoundFileWriterTest, AFailingWriteEndsTheProgramSayingTheFileIsIncomplete) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  fs::create_symlink("/dev/full", folder_.path() / "full.wav");
+TEST_F(SoundFileWriterTest, AFailingWriteEndsTheProgramSayingTheFileWasNotWritten) {
   ::testing::internal::CaptureStderr();
-  int status = write(SoundFileKind::Wav, stem("full"), 10, std::vector<std::int16_t>(10), 10);
+  int status = 0;
+  {
+    test_support::DiskLimit full(1000);
+    status = write(SoundFileKind::Wav, stem("full"), 1000, std::vector<std::int16_t>(1000), 100);
+  }
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 101);
-  EXPECT_NE(report.find("full.wav"), std::string::npos) << report;
-  EXPECT_NE(report.find("the sound file is incomplete"), std::string::npos) << report;
+  EXPECT_NE(report.find("full.wav\" was not written"), std::string::npos) << report;
+  EXPECT_FALSE(fs::exists(folder_.path() / "full.wav"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace cascata::test_support {
@@ -46,6 +47,12 @@ class InTempFolder : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+  // The names in the current folder: what a run left behind, temporary files included.
+  static std::set<std::string> namesHere() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+  }
   const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:

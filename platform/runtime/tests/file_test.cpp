@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/runtime/file.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::rt {
@@ -70,23 +72,43 @@ TEST_F(FileTest, AnExistingLongerFileIsReplacedWhole) {
 }
 
 TEST_F(FileTest, AFailedWriteEndsTheProgramWithTheCodeAndOneLineNamingFileAndReason) {
+  { std::ofstream(path("take.wav")) << "old"; }
   bool chainRan = false;
   runtime_.exitChain().add([&] { chainRan = true; });
   ::testing::internal::CaptureStderr();
   int status = runtime_.run([&] {
-    File full(runtime_, "/dev/full", 128);
-    full.setFailureNote("the sound file is incomplete");
-    full.create();
+    test_support::DiskLimit full(512);
+    File out(runtime_, path("take.wav"), 128);
+    out.create();
     std::uint8_t block[128] = {};
-    full.write(block, 1);
+    for (int i = 0; i < 8; ++i) out.write(block, 1);
     ADD_FAILURE() << "the write should have ended the program";
   });
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 101);
   EXPECT_TRUE(chainRan);
-  EXPECT_EQ(report,
-            "test: I/O error 101 (disk write error) on \"/dev/full\": No space left on device; "
-            "the sound file is incomplete\n");
+  EXPECT_EQ(report, "test: I/O error 101 (disk write error) on \"" + path("take.wav") +
+                        "\": File too large; \"" + path("take.wav") +
+                        "\" was not written, the old file is left as it was\n");
+}
+
+// Inputs are regular files: anything else is "not found", at once, without waiting for a
+// writer that never comes or reading a device that never ends.
+TEST_F(FileTest, OnlyARegularFileOpensForReading) {
+  ASSERT_EQ(::mkfifo(path("pipe.bmp").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", path("zero.bmp"));
+  fs::create_directory(path("folder.bmp"));
+  for (const char* name : {"pipe.bmp", "zero.bmp", "folder.bmp"}) {
+    File in(runtime_, path(name), 1);
+    EXPECT_EQ(in.tryOpenRead(), IoResult::FileNotFound) << name;
+    EXPECT_FALSE(in.isOpen()) << name;
+    EXPECT_FALSE(fileExists(path(name))) << name;
+  }
+  { std::ofstream(path("real.bmp")) << "x"; }
+  fs::create_symlink(path("real.bmp"), path("link.bmp"));
+  File viaLink(runtime_, path("link.bmp"), 1);
+  EXPECT_EQ(viaLink.tryOpenRead(), IoResult::Ok);
+  EXPECT_TRUE(fileExists(path("link.bmp")));
 }
 
 // As on DOS, a name typed in another case finds the file; a name that stays ambiguous or new is

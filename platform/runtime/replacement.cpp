@@ -1,0 +1,122 @@
+#include "platform/runtime/replacement.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+namespace cascata::rt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kernel's own limit on symlinks followed in one lookup.
+constexpr int kSymlinkHopLimit = 40;
+constexpr int kNameAttempts = 100;
+
+// The file a chain of symlinks ends at, or the name itself: the new file goes where the old
+// one really is, so that a link of the user's keeps pointing at the settings.
+bool followLinks(fs::path& path, int& osErrno) {
+  for (int hop = 0; hop < kSymlinkHopLimit; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return true;
+    fs::path link = fs::read_symlink(path, error);
+    if (error) {
+      osErrno = error.value();
+      return false;
+    }
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  osErrno = ELOOP;
+  return false;
+}
+
+std::string uniqueSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix = ".";
+  for (int i = 0; i < 6; ++i) suffix += kLetters[pick(generator)];
+  return suffix + ".tmp";
+}
+
+// DOS refuses to replace a read-only file; root may write anything, so the mode bits decide
+// as well as the permission check.
+bool mayBeReplaced(const fs::path& target, const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno) {
+  replacement = Replacement{};
+  fs::path target = name;
+  if (!followLinks(target, osErrno)) {
+    code = ioResultFromErrno(osErrno, IoDirection::Create, name.c_str());
+    return -1;
+  }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    replacement.replacesAFile = true;
+    // A folder, a device or a FIFO is not a file to replace: renaming over it would remove it.
+    if (S_ISDIR(old.st_mode) || !S_ISREG(old.st_mode) || !mayBeReplaced(target, old)) {
+      osErrno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EPERM;
+      code = IoResult::AccessDenied;
+      return -1;
+    }
+  }
+
+  const fs::path folder = target.parent_path();
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    fs::path temporary = folder / (target.filename().string() + uniqueSuffix());
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0) {
+      osErrno = errno;
+      code = ioResultFromErrno(osErrno, IoDirection::Create, target.c_str());
+      return -1;
+    }
+    if (replacement.replacesAFile) {
+      // Best effort: a file we may not give its old owner is still better written than not.
+      [[maybe_unused]] int owned = ::fchown(descriptor, old.st_uid, old.st_gid);
+      [[maybe_unused]] int moded = ::fchmod(descriptor, old.st_mode & 07777);
+    }
+    replacement.target = target.string();
+    replacement.temporary = temporary.string();
+    code = IoResult::Ok;
+    return descriptor;
+  }
+  osErrno = EEXIST;
+  code = IoResult::AccessDenied;
+  return -1;
+}
+
+IoResult finishReplacement(Replacement& replacement, int& osErrno) {
+  if (::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    osErrno = errno;
+    abandonReplacement(replacement);
+    return ioResultFromErrno(osErrno, IoDirection::Write, replacement.target.c_str());
+  }
+  replacement.temporary.clear();
+  // The new file is in place whatever the folder's sync says; a file system that cannot sync a
+  // folder gives no better guarantee to report.
+  fs::path folder = fs::path(replacement.target).parent_path();
+  if (folder.empty()) folder = ".";
+  if (int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
+    ::fsync(descriptor);
+    ::close(descriptor);
+  }
+  return IoResult::Ok;
+}
+
+void abandonReplacement(Replacement& replacement) {
+  if (replacement.temporary.empty()) return;
+  ::unlink(replacement.temporary.c_str());
+  replacement.temporary.clear();
+}
+
+}  // namespace cascata::rt

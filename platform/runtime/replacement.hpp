@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "platform/runtime/io_result.hpp"
+
+namespace cascata::rt {
+
+// A file being made in the place of another: written to a temporary file beside the target and
+// put in its place only when complete, so that a full disk, a failure or a stop leaves the old
+// file as it was, and a reader never sees half of the new one.
+struct Replacement {
+  std::string target;     // where the finished file goes: the name given, or the file a symlink of that name points to
+  std::string temporary;  // empty when there is none (not made yet, or already put in place or removed)
+  bool replacesAFile = false;  // something of that name was there, and stays if the new file fails
+};
+
+// Makes the temporary file in the target's folder: a new name that nobody else holds, never
+// through a symlink, with the mode and owner of the file it replaces. An existing target must
+// be a regular file that may be written (a read-only file is refused as DOS refuses it).
+// Gives the open descriptor, or -1 with the code and the system's error number.
+int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno);
+
+// Puts the temporary file (its data already synced) in the target's place, then syncs the
+// folder so that the new name survives a power cut.
+IoResult finishReplacement(Replacement& replacement, int& osErrno);
+
+// Removes the temporary file, if there is one; the target is not touched.
+void abandonReplacement(Replacement& replacement);
+
+}  // namespace cascata::rt

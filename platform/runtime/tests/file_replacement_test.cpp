@@ -1,0 +1,196 @@
+// A created file takes the place of the old one only when it is complete, whatever stops the
+// program on the way: a failure, a signal, or a kill at any step of the write.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/runtime/file.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace cascata::rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOld = "the old file, longer than the new one";
+const std::string kNew = "new file";
+
+class FileReplacement : public ::testing::Test {
+ protected:
+  FileReplacement() { std::ofstream(path("take.wav"), std::ios::binary) << kOld; }
+
+  std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
+
+  static std::string contentOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::set<std::string> namesIn(const fs::path& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  // Writes kNew to the file in two halves, as a program writes its blocks.
+  void writeNew(const std::string& name) {
+    File out(runtime_, name, 1);
+    out.create();
+    out.write(kNew.data(), 4);
+    out.write(kNew.data() + 4, kNew.size() - 4);
+    out.close();
+  }
+
+  // Calls act at the given step (the nth time it comes), with the folder as it is then.
+  void atStep(FileStep step, int nth, std::function<void()> act) {
+    runtime_.setFileStepHook([=, count = 0](FileStep now, const std::string&) mutable {
+      if (now == step && ++count == nth) act();
+    });
+  }
+
+  Runtime runtime_{"test", std::make_unique<VirtualClock>()};
+  test_support::TempFolder folder_;
+};
+
+TEST_F(FileReplacement, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsMode) {
+  fs::permissions(path("take.wav"), fs::perms(0640));
+  std::set<std::string> whileWriting;
+  atStep(FileStep::Written, 1, [&] {
+    EXPECT_EQ(contentOf(path("take.wav")), kOld);
+    whileWriting = namesIn(folder_.path());
+  });
+  EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 0);
+  EXPECT_EQ(contentOf(path("take.wav")), kNew);
+  EXPECT_EQ(fs::status(path("take.wav")).permissions(), fs::perms(0640));
+  EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"take.wav"}) << "no temporary file is left";
+  ASSERT_EQ(whileWriting.size(), 2u) << "the temporary file lies beside the target";
+}
+
+TEST_F(FileReplacement, TwoWritersOfOneNameEachWriteTheirOwnTemporaryFile) {
+  EXPECT_EQ(runtime_.run([&] {
+    File first(runtime_, path("take.wav"), 1);
+    File second(runtime_, path("take.wav"), 1);
+    first.create();
+    second.create();
+    first.write("first", 5);
+    second.write("second", 6);
+    second.close();
+    first.close();
+  }),
+            0);
+  EXPECT_EQ(contentOf(path("take.wav")), "first") << "the last one closed wins, whole";
+  EXPECT_EQ(namesIn(folder_.path()).size(), 1u);
+}
+
+// A sound and its picture replace their old ones together: a stop after both are finished
+// leaves both old files.
+TEST_F(FileReplacement, FilesFinishedTogetherArePutInPlaceTogether) {
+  installStopSignals();
+  std::ofstream(path("take.bmp"), std::ios::binary) << kOld;
+  for (bool stopped : {true, false}) {
+    ::testing::internal::CaptureStderr();
+    int status = runtime_.run([&] {
+      File sound(runtime_, path("take.wav"), 1);
+      File picture(runtime_, path("take.bmp"), 1);
+      for (File* file : {&sound, &picture}) {
+        file->create();
+        file->write(kNew.data(), kNew.size());
+        ASSERT_EQ(file->tryFinish(), IoResult::Ok);
+      }
+      EXPECT_EQ(contentOf(path("take.wav")), kOld);
+      if (stopped) std::raise(SIGTERM);
+      for (File* file : {&sound, &picture}) ASSERT_EQ(file->tryPutInPlace(), IoResult::Ok);
+    });
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, stopped ? 128 + SIGTERM : 0);
+    EXPECT_EQ(contentOf(path("take.wav")), stopped ? kOld : kNew);
+    EXPECT_EQ(contentOf(path("take.bmp")), stopped ? kOld : kNew);
+    EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), stopped ? 2 : 0) << report;
+  }
+}
+
+// Through a symlink the file it points to is replaced, and the link stays a link.
+TEST_F(FileReplacement, ASymlinkedTargetIsReplacedWhereItPoints) {
+  fs::create_directory(path("real"));
+  std::ofstream(path("real/settings.ini")) << kOld;
+  fs::create_symlink("real/settings.ini", path("link.ini"));
+  std::set<std::string> besideTheTarget;
+  atStep(FileStep::Created, 1, [&] { besideTheTarget = namesIn(path("real")); });
+  EXPECT_EQ(runtime_.run([&] { writeNew(path("link.ini")); }), 0);
+  EXPECT_TRUE(fs::is_symlink(path("link.ini")));
+  EXPECT_EQ(contentOf(path("real/settings.ini")), kNew);
+  EXPECT_EQ(besideTheTarget.size(), 2u);
+}
+
+TEST_F(FileReplacement, WhatMayNotBeReplacedIsRefusedAsAccessDeniedAndLeftAsItWas) {
+  std::ofstream(path("readonly.ini")) << kOld;
+  fs::permissions(path("readonly.ini"), fs::perms(0444));
+  fs::create_directory(path("folder.wav"));
+  fs::create_symlink("/dev/null", path("device.wav"));
+  ASSERT_EQ(::mkfifo(path("pipe.wav").c_str(), 0600), 0);
+  for (const char* name : {"readonly.ini", "folder.wav", "device.wav", "pipe.wav"}) {
+    File out(runtime_, path(name), 1);
+    EXPECT_EQ(out.tryCreate(), IoResult::AccessDenied) << name;
+  }
+  EXPECT_EQ(contentOf(path("readonly.ini")), kOld);
+  EXPECT_TRUE(fs::is_fifo(path("pipe.wav")));
+  EXPECT_EQ(namesIn(folder_.path()).size(), 5u) << "no temporary file is left";
+}
+
+// A signal during the write ends the program at the next write, or before the file is put in
+// place; once it is in place the file stays and the program still ends with the signal's status.
+TEST_F(FileReplacement, ASignalAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
+  installStopSignals();
+  struct Case {
+    FileStep step;
+    int nth;
+    const std::string& content;
+  };
+  for (const Case& c : {Case{FileStep::Created, 1, kOld}, Case{FileStep::Written, 1, kOld},
+                        Case{FileStep::Written, 2, kOld}, Case{FileStep::Synced, 1, kOld},
+                        Case{FileStep::Renamed, 1, kNew}}) {
+    std::ofstream(path("take.wav"), std::ios::binary) << kOld;
+    atStep(c.step, c.nth, [] { std::raise(SIGTERM); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 128 + SIGTERM);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    SCOPED_TRACE(static_cast<int>(c.step) * 10 + c.nth);
+    EXPECT_EQ(contentOf(path("take.wav")), c.content);
+    EXPECT_EQ(namesIn(folder_.path()).size(), 1u) << "no temporary file is left";
+    if (&c.content == &kOld)
+      EXPECT_EQ(report, "test: \"" + path("take.wav") + "\" was not written, the old file is left as it was\n");
+    else
+      EXPECT_EQ(report, "");
+  }
+}
+
+// A kill gives the program no chance to tidy up: the name still holds one whole file.
+TEST_F(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
+  struct Case {
+    FileStep step;
+    int nth;
+    const std::string& content;
+  };
+  for (const Case& c : {Case{FileStep::Created, 1, kOld}, Case{FileStep::Written, 1, kOld},
+                        Case{FileStep::Synced, 1, kOld}, Case{FileStep::Renamed, 1, kNew}}) {
+    std::ofstream(path("take.wav"), std::ios::binary) << kOld;
+    SCOPED_TRACE(static_cast<int>(c.step));
+    EXPECT_EXIT(
+        {
+          atStep(c.step, c.nth, [] { std::raise(SIGKILL); });
+          runtime_.run([&] { writeNew(path("take.wav")); });
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(contentOf(path("take.wav")), c.content);
+  }
+}
+
+}  // namespace
+}  // namespace cascata::rt
