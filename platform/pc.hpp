@@ -12,9 +12,10 @@
 namespace cascata {
 
 // The small PC a program runs on: what it can reach of screen, keyboard, mouse and run-time.
-// One per run; the host backends fill the keyboard and mouse and show the screen.
+// One per run; the host backends fill the keyboard and mouse and show the screen. Its devices
+// are those of the configuration handed in (the launcher's, read from the operator's settings).
 struct Pc {
-  explicit Pc(rt::Runtime& runtimeOfRun, const dev::DevicesConfig& devicesConfig = dev::devicesConfigFromEnvironment())
+  explicit Pc(rt::Runtime& runtimeOfRun, const dev::DevicesConfig& devicesConfig = {})
       : runtime(runtimeOfRun),
         graphics(screen, runtime),
         console(screen, keyboard, runtime),

@@ -9,25 +9,23 @@
 #include "platform/devices/pic.hpp"
 #include "platform/devices/sb16_dsp.hpp"
 #include "platform/devices/serial_link.hpp"
+#include "platform/devices/sound_card_setting.hpp"
 #include "platform/devices/uart_8250.hpp"
 #include "platform/devices/xms_driver.hpp"
+#include "platform/devices/xms_setting.hpp"
 #include "platform/machine/machine.hpp"
 
 namespace cascata::dev {
 
+// Which of the optional devices a PC has, each in its own device's terms. The defaults are the
+// PC the programs were written for.
 struct DevicesConfig {
-  static constexpr std::uint32_t kDefaultXmsKb = 16384;
-  bool soundCard = true;
-  std::optional<std::uint32_t> xmsKb = kDefaultXmsKb;  // none: no extended-memory driver
+  static constexpr std::uint32_t kDefaultXmsKb = dev::kDefaultXmsKb;
+  SoundCardConfig soundCard = Sb16Dsp::Config{};
+  XmsConfig xmsKb = kDefaultXmsKb;
   // Which of COM1..COM4 have a UART at their standard base.
   std::array<bool, 4> serialPorts{};
 };
-
-// CASCATA_XMS_KB (extended memory in KB, 0..65535, or "none" for no driver) and
-// CASCATA_SOUND_CARD ("sb16", the default, or "none"). A value it cannot use is reported on
-// standard error and the default taken. COMn has a UART where CASCATA_COMn names a backend
-// other than none (the host backends read the rest of it).
-DevicesConfig devicesConfigFromEnvironment();
 
 // The devices the sound programs rely on, plugged into a machine: the interrupt controllers,
 // the 16-bit DMA controller, the Sound Blaster 16 at 220h (IRQ 5, DMA 5), the XMS driver, the

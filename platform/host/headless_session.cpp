@@ -4,11 +4,11 @@
 
 namespace cascata::host {
 
-HeadlessSession::HeadlessSession(std::string_view script, std::string programName) {
+HeadlessSession::HeadlessSession(std::string_view script, std::string programName, const dev::DevicesConfig& devices) {
   ParsedScript parsed = parseScript(script);
   if (!parsed.error.empty()) throw std::invalid_argument(parsed.error);
   runtime_ = std::make_unique<rt::Runtime>(std::move(programName), std::make_unique<rt::VirtualClock>());
-  pc_ = std::make_unique<Pc>(*runtime_);
+  pc_ = std::make_unique<Pc>(*runtime_, devices);
   backend_ = std::make_unique<HeadlessBackend>(*pc_, std::move(parsed.commands));
   runtime_->setHost(backend_.get());
 }

@@ -16,7 +16,8 @@ namespace cascata::host {
 class HeadlessSession {
  public:
   // The script must parse; a test's own script with a mistake fails loudly.
-  explicit HeadlessSession(std::string_view script, std::string programName = "test");
+  explicit HeadlessSession(std::string_view script, std::string programName = "test",
+                           const dev::DevicesConfig& devices = {});
 
   ~HeadlessSession();
 

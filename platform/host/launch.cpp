@@ -1,61 +1,19 @@
 #include "platform/host/launch.hpp"
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "platform/host/audio/audio_backend.hpp"
-#include "platform/host/headless_backend.hpp"
-#include "platform/host/script.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/serial/serial_trace.hpp"
-#include "platform/host/window_backend.hpp"
+#include "platform/host/station_config.hpp"
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
 namespace {
 
 constexpr int kBadSetupStatus = 98;
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-std::vector<std::string> splitList(const std::string& list) {
-  std::vector<std::string> names;
-  std::stringstream stream(list);
-  for (std::string name; std::getline(stream, name, ',');)
-    if (!name.empty()) names.push_back(name);
-  return names;
-}
-
-std::string defaultDisplays() {
-  bool haveDisplay = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
-  return haveDisplay ? "window,headless" : "headless";
-}
-
-bool readScript(std::vector<ScriptCommand>& commands) {
-  std::string path = environment("CASCATA_SCRIPT");
-  if (path.empty()) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "cannot read the script " << path << std::endl;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  ParsedScript parsed = parseScript(text.str());
-  if (!parsed.error.empty()) {
-    std::cerr << path << ": " << parsed.error << std::endl;
-    return false;
-  }
-  commands = std::move(parsed.commands);
-  return true;
-}
 
 // A display that is never there: the graphics library reports it at start-up.
 class NoDisplay final : public DisplayBackend {
@@ -97,39 +55,44 @@ struct Station {
   }
 };
 
-Station makeStation(const std::string& programName, bool virtualClock) {
-  Station station;
+void makeStation(Station& station, const std::string& programName, bool wallClock, const StationConfig& config) {
+  station.clear();
   std::unique_ptr<rt::Clock> clock;
-  if (virtualClock)
-    clock = std::make_unique<rt::VirtualClock>();
-  else
+  if (wallClock)
     clock = std::make_unique<rt::RealClock>();
+  else
+    clock = std::make_unique<rt::VirtualClock>();
   station.runtime = std::make_unique<rt::Runtime>(programName, std::move(clock));
-  station.pc = std::make_unique<Pc>(*station.runtime);
-  return station;
+  station.pc = std::make_unique<Pc>(*station.runtime, config.devices);
 }
 
-bool attachAudio(Station& station) {
+// The first display of the list that opens, on its own clock; failures before it are told.
+void openDisplay(Station& station, const std::string& programName, const StationConfig& config) {
+  std::string failed, reasons;
+  for (const DisplayEntry* entry : config.displays) {
+    makeStation(station, programName, entry->wallClock, config);
+    std::string reason;
+    station.display = entry->create(*station.pc, config, reason);
+    if (station.display) {
+      if (!reasons.empty()) rt::tellOperator("no " + failed + " (" + reasons + "); running " + entry->name);
+      return;
+    }
+    failed += (failed.empty() ? "" : ", ") + std::string(entry->name);
+    reasons += (reasons.empty() ? "" : "; ") + reason;
+  }
+  // Nothing could be opened: the program learns it when it starts its graphics screen.
+  makeStation(station, programName, true, config);
+  station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
+}
+
+bool attachAudio(Station& station, const StationConfig& config) {
   std::string reasons;
-  station.audio = createAudioBackend(audioSettingsFromEnvironment(!station.runtime->clock().isVirtual()), reasons);
+  station.audio = createAudioBackend(audioSettingsForClock(config.audio, !station.runtime->clock().isVirtual()), reasons);
   if (!station.audio) {
-    std::cerr << "CASCATA_AUDIO: " << reasons << std::endl;
+    rt::tellOperator(std::string(kAudioVariable) + ": " + reasons);
     return false;
   }
   station.pc->devices.attachAudio(station.audio.get());
-  return true;
-}
-
-// Every CASCATA_COMn value is looked at before anything opens, so a bad one costs nothing.
-bool checkSerialSettings(const SerialSettings& settings) {
-  for (std::size_t index = 0; index < settings.ports.size(); ++index) {
-    std::string reason;
-    createSerialBackend(settings.ports[index], reason);
-    if (!reason.empty()) {
-      std::cerr << "CASCATA_COM" << index + 1 << ": " << reason << std::endl;
-      return false;
-    }
-  }
   return true;
 }
 
@@ -139,7 +102,7 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
     std::string reason;
     station.serial.trace = SerialTrace::open(settings.tracePath, station.runtime->clock(), reason);
     if (!station.serial.trace) {
-      std::cerr << "CASCATA_SERIAL_TRACE: " << reason << std::endl;
+      rt::tellOperator("CASCATA_SERIAL_TRACE: " + reason);
       return false;
     }
   }
@@ -159,41 +122,13 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
 
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program) {
   rt::installStopSignals();
-  const SerialSettings serialSettings = serialSettingsFromEnvironment();
-  if (!checkSerialSettings(serialSettings)) return kBadSetupStatus;
-  std::string displays = environment("CASCATA_DISPLAY");
-  if (displays.empty()) displays = defaultDisplays();
+  const CheckedStationConfig checked = readStationConfig(processEnvironment());
+  for (const std::string& problem : checked.problems) rt::tellOperator(problem);
+  if (!checked.problems.empty()) return kBadSetupStatus;
 
   Station station;
-  std::string reasons;
-  for (const std::string& name : splitList(displays)) {
-    if (name == "window") {
-      station.clear();
-      station = makeStation(programName, false);
-      std::string reason;
-      station.display = createWindowBackend(*station.pc, reason);
-      if (station.display) break;
-      reasons += (reasons.empty() ? "" : "; ") + reason;
-    } else if (name == "headless") {
-      if (!reasons.empty()) std::cerr << "no window (" << reasons << "); running headless" << std::endl;
-      std::vector<ScriptCommand> commands;
-      if (!readScript(commands)) return kBadSetupStatus;
-      station.clear();
-      station = makeStation(programName, true);
-      station.display = std::make_unique<HeadlessBackend>(*station.pc, std::move(commands));
-      break;
-    } else {
-      std::cerr << "CASCATA_DISPLAY: unknown display \"" << name << "\" (known: window, headless)" << std::endl;
-      return kBadSetupStatus;
-    }
-  }
-  if (!station.display) {
-    // Nothing could be opened: the program learns it when it starts its graphics screen.
-    station.clear();
-    station = makeStation(programName, false);
-    station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
-  }
-  if (!attachAudio(station) || !attachSerial(station, serialSettings)) return kBadSetupStatus;
+  openDisplay(station, programName, checked.config);
+  if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();

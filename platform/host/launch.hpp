@@ -6,10 +6,12 @@
 
 namespace cascata::host {
 
-// The whole life of a program started from the command line: picks the display backend from
-// CASCATA_DISPLAY (a comma list tried in order; by default a window where a display exists,
-// else headless with the script of CASCATA_SCRIPT), the clock that goes with it, builds the
-// Pc, runs the program through its exit chain and gives the exit status.
+// The whole life of a program started from the command line: reads and checks every CASCATA_*
+// setting once (a bad one is told in one line and the run ends with 98 before it starts), opens
+// the first display of CASCATA_DISPLAY that can be had (a comma list tried in order; by
+// default a window where a display exists, else headless with the script of CASCATA_SCRIPT)
+// on the clock that goes with it, builds the Pc of the configuration, runs the program through
+// its exit chain and gives the exit status.
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program);
 
 }  // namespace cascata::host

@@ -4,18 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/runtime/ignoring_case.hpp"
+
 namespace cascata::rt {
 namespace {
 
 namespace fs = std::filesystem;
-
-// DOS folded only the Latin letters; other bytes (UTF-8 included) must match exactly.
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return fold(static_cast<unsigned char>(x)) == fold(static_cast<unsigned char>(y));
-         });
-}
 
 // The one entry of folder named like part in another case and of the wanted kind, or part.
 std::string matchInFolder(const fs::path& folder, const std::string& part, bool wantFolder) {

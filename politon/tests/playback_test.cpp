@@ -108,9 +108,7 @@ TEST(Playback, AKeyStopsItAtOnce) {
 }
 
 TEST(Playback, NoCardStartsNothing) {
-  ::setenv("CASCATA_SOUND_CARD", "none", 1);
-  host::HeadlessSession session("", "politon");
-  ::unsetenv("CASCATA_SOUND_CARD");
+  host::HeadlessSession session("", "politon", dev::DevicesConfig{.soundCard = std::nullopt});
   const PlaybackResult result = playPattern(session, 4000);
   EXPECT_EQ(result.end, PlaybackEnd::NoCard);
   EXPECT_TRUE(result.played.empty());

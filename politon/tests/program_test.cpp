@@ -39,9 +39,11 @@ struct ProgramRun {
   bool inTextMode = false;
 };
 
-// One headless run of the whole program; prepare may attach audio or put a host in front.
-ProgramRun runPolitonWith(const std::string& script, const std::function<void(host::HeadlessSession&)>& prepare = {}) {
-  host::HeadlessSession session(script, "politon");
+// One headless run of the whole program on a PC with the given devices; prepare may attach
+// audio or put a host in front.
+ProgramRun runPolitonWith(const std::string& script, const std::function<void(host::HeadlessSession&)>& prepare = {},
+                          const dev::DevicesConfig& devices = {}) {
+  host::HeadlessSession session(script, "politon", devices);
   if (prepare) prepare(session);
   ProgramRun run;
   run.status = session.run(runPoliton);
@@ -346,18 +348,9 @@ TEST_F(PolitonProgram, KeyOnePlaysTheSoundAndWritesNoFile) {
   std::filesystem::remove(played);
 }
 
-struct EnvironmentSetting {
-  EnvironmentSetting(const char* name, const char* value) : name_(name) { ::setenv(name, value, 1); }
-  ~EnvironmentSetting() { ::unsetenv(name_); }
-  const char* name_;
-};
-
 TEST_F(PolitonProgram, ShortExtendedMemoryEndsWithStatusTwoAndNoFile) {
-  ProgramRun run;
-  {
-    EnvironmentSetting xms("CASCATA_XMS_KB", "100");
-    run = runPolitonWith(answering('2', "FALTA", {"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ"}));
-  }
+  const ProgramRun run =
+      runPolitonWith(answering('2', "FALTA", {"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ"}), {}, {.xmsKb = 100});
   EXPECT_EQ(run.status, kXmsShortStatus);
   EXPECT_TRUE(run.inTextMode);
   const auto error = std::find(run.page.begin(), run.page.end(), " ERRO: memoria XMS insuficiente!");
@@ -370,11 +363,7 @@ TEST_F(PolitonProgram, ShortExtendedMemoryEndsWithStatusTwoAndNoFile) {
 }
 
 TEST_F(PolitonProgram, NoSoundCardGetsItsLineItsStatusAndTheBlockBack) {
-  ProgramRun run;
-  {
-    EnvironmentSetting card("CASCATA_SOUND_CARD", "none");
-    run = runPolitonWith(answering('1', "", {"SEM PLACA", "", ""}));
-  }
+  const ProgramRun run = runPolitonWith(answering('1', "", {"SEM PLACA", "", ""}), {}, {.soundCard = std::nullopt});
   EXPECT_EQ(run.status, kNoSoundCardStatus);
   EXPECT_TRUE(pageHas(run.page, "   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!"));
   EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb);

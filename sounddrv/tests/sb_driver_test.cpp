@@ -139,7 +139,7 @@ TEST(SbDriver, AfterDoneTheCardEndsAfterTheBlockInProgress) {
 }
 
 TEST(SbDriver, AFailedInitLeavesVectorAndControllersUntouched) {
-  DriverRun run(dev::DevicesConfig{false, dev::DevicesConfig::kDefaultXmsKb});
+  DriverRun run(dev::DevicesConfig{.soundCard = std::nullopt});
   machine::FarPointer vectorBefore = run.machine.cpu().vector(0x0D);
   machine::FarPointer vectorZeroBefore = run.machine.cpu().vector(0x00);
   std::uint8_t masterMask = run.ports().readByte(0x21), slaveMask = run.ports().readByte(0xA1);

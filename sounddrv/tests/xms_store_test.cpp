@@ -10,7 +10,7 @@ namespace {
 std::uint32_t farOffset(machine::FarPointer at) { return at.packed(); }
 
 TEST(XmsStore, WithoutADriverAllocationFailsAndNothingElseHappens) {
-  DriverRun run(dev::DevicesConfig{true, std::nullopt});
+  DriverRun run(dev::DevicesConfig{.xmsKb = std::nullopt});
   run.xms.XmsInit();
   EXPECT_TRUE(run.xms.XmsEntry().isNull());
   std::uint16_t handle = 0x1234;
@@ -31,7 +31,7 @@ TEST(XmsStore, InitFindsTheDriversEntryPoint) {
 }
 
 TEST(XmsStore, FreeMemoryIsTheTotalOverSeparateFreeAreas) {
-  DriverRun run(dev::DevicesConfig{true, 200});
+  DriverRun run(dev::DevicesConfig{.xmsKb = 200});
   run.xms.XmsInit();
   std::uint16_t first = 0, second = 0, third = 0;
   ASSERT_TRUE(run.xms.XmsAlloc(first, 100));
@@ -85,7 +85,7 @@ TEST(XmsStore, AMovePastTheBlocksEndChangesNothing) {
 }
 
 TEST(XmsStore, AFailedAllocationLeavesInTheHandleWhatTheDriverLeftInDx) {
-  DriverRun run(dev::DevicesConfig{true, 2});
+  DriverRun run(dev::DevicesConfig{.xmsKb = 2});
   run.xms.XmsInit();
   std::uint16_t handle = 0;
   EXPECT_FALSE(run.xms.XmsAlloc(handle, 3));

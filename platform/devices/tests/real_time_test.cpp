@@ -16,7 +16,7 @@ TEST(RealTimeDevices, InterruptsArriveOnTheDeviceThreadAndWaitWhileTheProgramHol
   rt::Runtime runtime("test", std::make_unique<rt::RealClock>());
   std::atomic<bool> ticking{true};  // outlives the machine, whose thread may still look at it
   machine::Machine machine(runtime);
-  PcDevices devices(machine, DevicesConfig{false, std::nullopt});
+  PcDevices devices(machine, DevicesConfig{.soundCard = std::nullopt, .xmsKb = std::nullopt});
   std::atomic<int> taken{0};
   std::atomic<int> takenOnDeviceThread{0};
   std::thread::id mainThread = std::this_thread::get_id();

@@ -153,7 +153,7 @@ TEST_F(CardBoard, TheMixerNamesIrq5AndTheInterruptStatus) {
 }
 
 struct NoCardBoard : Board {
-  NoCardBoard() : Board(DevicesConfig{false, DevicesConfig::kDefaultXmsKb}) {}
+  NoCardBoard() : Board(DevicesConfig{.soundCard = std::nullopt}) {}
 };
 
 TEST_F(NoCardBoard, WithoutTheCardItsPortsFloat) {

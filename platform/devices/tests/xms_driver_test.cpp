@@ -6,7 +6,7 @@ namespace cascata::dev {
 namespace {
 
 struct XmsBoard : Board {
-  XmsBoard() : Board(DevicesConfig{true, 64}) {
+  XmsBoard() : Board(DevicesConfig{.xmsKb = 64}) {
     machine::Registers registers;
     registers.ax = 0x4310;
     cpu().softwareInterrupt(0x2F, registers);

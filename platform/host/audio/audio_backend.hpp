@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/devices/audio_stream.hpp"
@@ -12,6 +14,9 @@ class AudioBackend : public dev::AudioStream {
   virtual std::string name() const = 0;
 };
 
+inline constexpr const char* kAudioVariable = "CASCATA_AUDIO";
+inline constexpr const char* kAudioKind = "audio backend";
+
 struct AudioSettings {
   std::string backends;    // CASCATA_AUDIO: names tried in order; empty means device, then null
   std::string inputPath;   // CASCATA_AUDIO_IN: the line input for wav
@@ -21,12 +26,23 @@ struct AudioSettings {
   bool wallClock = true;
 };
 
-// CASCATA_AUDIO, CASCATA_AUDIO_IN and CASCATA_AUDIO_OUT. Without CASCATA_AUDIO a run on the
-// wall clock tries the device, then null; a run on the virtual clock takes null.
-AudioSettings audioSettingsFromEnvironment(bool wallClock);
+// One way of giving the card a sound device; demand-only backends are used only when named.
+struct AudioBackendEntry {
+  const char* name;
+  const char* description;
+  std::function<std::unique_ptr<AudioBackend>(const AudioSettings&, std::string& reason)> create;
+  bool demandOnly;
+};
 
-// The first backend of the list that can be opened. A backend that fails is reported on
-// standard error when a later one is taken instead; when none can be, nullptr and the reasons.
+// The audio backends, in the order tried when CASCATA_AUDIO names none.
+std::span<const AudioBackendEntry> audioBackendTable();
+
+// The settings for a run on the given clock. Without a list of its own, a run on the wall
+// clock tries the device, then null; a run on the virtual clock takes null.
+AudioSettings audioSettingsForClock(AudioSettings settings, bool wallClock);
+
+// The first backend of the list that can be opened. A backend that fails is reported to the
+// operator when a later one is taken instead; when none can be, nullptr and the reasons.
 std::unique_ptr<AudioBackend> createAudioBackend(const AudioSettings& settings, std::string& reasons);
 
 }  // namespace cascata::host

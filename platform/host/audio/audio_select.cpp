@@ -1,28 +1,30 @@
 #include <array>
-#include <cstdlib>
-#include <functional>
-#include <sstream>
 #include <vector>
 
 #include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/audio/null_audio.hpp"
 #include "platform/host/audio/sdl_audio.hpp"
 #include "platform/host/audio/wav_audio.hpp"
+#include "platform/host/backend_table.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
 namespace {
 
-struct BackendEntry {
-  const char* name;
-  const char* description;
-  std::function<std::unique_ptr<AudioBackend>(const AudioSettings&, std::string&)> create;
-  bool demandOnly;  // only when the list names it
-};
+// The names to try: the list's, or without one every backend that is not demand-only.
+std::vector<std::string> namesToTry(const std::string& list) {
+  if (!list.empty()) return splitList(list);
+  std::vector<std::string> names;
+  for (const AudioBackendEntry& entry : audioBackendTable())
+    if (!entry.demandOnly) names.emplace_back(entry.name);
+  return names;
+}
 
-const std::array<BackendEntry, 3>& backendTable() {
-  static const std::array<BackendEntry, 3> table = {{
+}  // namespace
+
+std::span<const AudioBackendEntry> audioBackendTable() {
+  static const std::array<AudioBackendEntry, 3> table = {{
       {"device", "the host's sound device (SDL2)",
        [](const AudioSettings& settings, std::string& reason) -> std::unique_ptr<AudioBackend> {
          return SdlAudio::open(settings.wallClock, reason);
@@ -40,54 +42,27 @@ const std::array<BackendEntry, 3>& backendTable() {
   return table;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-std::vector<std::string> namesOf(const std::string& list) {
-  std::vector<std::string> names;
-  if (list.empty()) {
-    for (const BackendEntry& entry : backendTable())
-      if (!entry.demandOnly) names.emplace_back(entry.name);
-    return names;
-  }
-  std::stringstream stream(list);
-  for (std::string name; std::getline(stream, name, ',');)
-    if (!name.empty()) names.push_back(name);
-  return names;
-}
-
-}  // namespace
-
-AudioSettings audioSettingsFromEnvironment(bool wallClock) {
-  AudioSettings settings;
-  settings.backends = environment("CASCATA_AUDIO");
+AudioSettings audioSettingsForClock(AudioSettings settings, bool wallClock) {
   // On the virtual clock the card runs far faster than a sound device plays: none by default.
   if (settings.backends.empty() && !wallClock) settings.backends = "null";
-  settings.inputPath = environment("CASCATA_AUDIO_IN");
-  settings.outputPath = environment("CASCATA_AUDIO_OUT");
   settings.wallClock = wallClock;
   return settings;
 }
 
 std::unique_ptr<AudioBackend> createAudioBackend(const AudioSettings& settings, std::string& reasons) {
   reasons.clear();
-  for (const std::string& name : namesOf(settings.backends)) {
-    const BackendEntry* found = nullptr;
-    for (const BackendEntry& entry : backendTable())
-      if (name == entry.name) found = &entry;
+  for (const std::string& name : namesToTry(settings.backends)) {
+    const AudioBackendEntry* entry = findBackend(audioBackendTable(), name);
     std::string reason;
-    if (found == nullptr) {
-      reason = "CASCATA_AUDIO: unknown audio backend \"" + name + "\" (known: device, wav, null)";
-    } else if (auto backend = found->create(settings, reason)) {
-      if (!reasons.empty())
-        rt::tellOperator(reasons + "; using " + found->name + " (" + found->description + ")");
+    if (entry == nullptr) {
+      reason = unknownBackendLine(audioBackendTable(), kAudioVariable, kAudioKind, name);
+    } else if (auto backend = entry->create(settings, reason)) {
+      if (!reasons.empty()) rt::tellOperator(reasons + "; using " + entry->name + " (" + entry->description + ")");
       return backend;
     }
     reasons += (reasons.empty() ? "" : "; ") + reason;
   }
-  if (reasons.empty()) reasons = "CASCATA_AUDIO names no backend";
+  if (reasons.empty()) reasons = std::string(kAudioVariable) + " names no backend";
   return nullptr;
 }
 

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 
 #ifndef _WIN32
 #include <termios.h>
 #endif
+
+#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
@@ -84,7 +85,7 @@ bool PortSerial::open() {
 
 void PortSerial::fail(const std::string& what) {
   std::string fault = path_ + ": " + what;
-  if (fault != fault_) std::cerr << "serial port " << fault << std::endl;
+  if (fault != fault_) rt::tellOperator("serial port " + fault);
   fault_ = fault;
 }
 

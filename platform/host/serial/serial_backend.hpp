@@ -19,8 +19,6 @@ struct SerialSettings {
   std::string tracePath;  // CASCATA_SERIAL_TRACE
 };
 
-SerialSettings serialSettingsFromEnvironment();
-
 // The backend a CASCATA_COMn value names: loopback, none (nullptr, no port), or a host
 // device path (/dev/ttyUSB0, or COM3 on Windows), opened only when the program first uses the
 // port. A value that is none of these gives nullptr and the reason.

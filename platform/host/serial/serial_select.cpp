@@ -1,10 +1,10 @@
 #include <array>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/host/serial/loopback_serial.hpp"
 #include "platform/host/serial/port_serial.hpp"
 #include "platform/host/serial/serial_backend.hpp"
+#include "platform/runtime/ignoring_case.hpp"
 
 namespace cascata::host {
 
@@ -29,9 +29,9 @@ bool looksLikeDevice(const std::string& value) {
 const std::array<BackendEntry, 3>& backendTable() {
   static const std::array<BackendEntry, 3> table = {{
       {"loopback", "a test plug: RTS to CTS, DTR to DSR and DCD",
-       [](const std::string& value) { return value == "loopback"; },
+       [](const std::string& value) { return rt::sameIgnoringCase(value, "loopback"); },
        [](const std::string&) -> std::unique_ptr<SerialBackend> { return std::make_unique<LoopbackSerial>(); }},
-      {"none", "no port at that number", [](const std::string& value) { return value == "none"; },
+      {"none", "no port at that number", [](const std::string& value) { return rt::sameIgnoringCase(value, "none"); },
        [](const std::string&) -> std::unique_ptr<SerialBackend> { return nullptr; }},
       {"device", "a host serial device through libserialport (/dev/ttyUSB0)", looksLikeDevice,
        [](const std::string& value) -> std::unique_ptr<SerialBackend> { return std::make_unique<PortSerial>(value); }},
@@ -39,20 +39,7 @@ const std::array<BackendEntry, 3>& backendTable() {
   return table;
 }
 
-std::string environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  return value ? value : "";
-}
-
 }  // namespace
-
-SerialSettings serialSettingsFromEnvironment() {
-  SerialSettings settings;
-  for (std::size_t index = 0; index < settings.ports.size(); ++index)
-    settings.ports[index] = environment("CASCATA_COM" + std::to_string(index + 1));
-  settings.tracePath = environment("CASCATA_SERIAL_TRACE");
-  return settings;
-}
 
 std::unique_ptr<SerialBackend> createSerialBackend(const std::string& value, std::string& reason) {
   reason.clear();

@@ -109,5 +109,45 @@ TEST_F(LaunchSerial, ABadPortVariableIsOneLineAndStatus98) {
   EXPECT_FALSE(ran);
 }
 
+TEST(Launch, ABadSettingStopsTheRunBeforeTheProgramStartsWith98) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* line;
+  };
+  for (const Case& c : {Case{"CASCATA_XMS_KB", "abc", "CASCATA_XMS_KB: \"abc\" is neither a size in KB (0 to 65535) nor none"},
+                        Case{"CASCATA_SOUND_CARD", "sb17", "CASCATA_SOUND_CARD: \"sb17\" is neither sb16 nor none"},
+                        Case{"CASCATA_AUDIO", "speaker",
+                             "CASCATA_AUDIO: unknown audio backend \"speaker\" (known: device, wav, null)"}}) {
+    SCOPED_TRACE(c.variable);
+    ScopedEnvironment environment;
+    environment.set("CASCATA_DISPLAY", "headless");
+    environment.set("CASCATA_SCRIPT", nullptr);
+    environment.set(c.variable, c.value);
+    bool started = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(launchProgram("test", [&](Pc&) { started = true; }), 98);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(c.line) + "\n");
+    EXPECT_FALSE(started);
+  }
+}
+
+TEST(Launch, ThePcHasTheDevicesOfTheSettings) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "HEADLESS");
+  environment.set("CASCATA_SCRIPT", nullptr);
+  environment.set("CASCATA_SOUND_CARD", "none");
+  environment.set("CASCATA_XMS_KB", "None");
+  bool hasCard = true, hasXms = true;
+  EXPECT_EQ(launchProgram("test",
+                          [&](Pc& pc) {
+                            hasCard = pc.devices.soundCard() != nullptr;
+                            hasXms = pc.devices.xms() != nullptr;
+                          }),
+            0);
+  EXPECT_FALSE(hasCard);
+  EXPECT_FALSE(hasXms);
+}
+
 }  // namespace
 }  // namespace cascata::host

@@ -31,20 +31,21 @@ TEST(AudioSelect, AListWhereNothingOpensGivesNoBackendAndEveryReason) {
             "wav: set CASCATA_AUDIO_IN (line input) and/or CASCATA_AUDIO_OUT (playback)");
 }
 
-TEST(AudioSelect, SettingsComeFromTheEnvironment) {
-  ::setenv("CASCATA_AUDIO", "wav", 1);
-  ::setenv("CASCATA_AUDIO_IN", "in.wav", 1);
-  ::setenv("CASCATA_AUDIO_OUT", "out.wav", 1);
-  AudioSettings settings = audioSettingsFromEnvironment(true);
-  ::unsetenv("CASCATA_AUDIO");
-  ::unsetenv("CASCATA_AUDIO_IN");
-  ::unsetenv("CASCATA_AUDIO_OUT");
-  EXPECT_EQ(settings.backends, "wav");
-  EXPECT_EQ(settings.inputPath, "in.wav");
-  EXPECT_EQ(settings.outputPath, "out.wav");
-  EXPECT_TRUE(settings.wallClock);
-  EXPECT_EQ(audioSettingsFromEnvironment(true).backends, "");
-  EXPECT_EQ(audioSettingsFromEnvironment(false).backends, "null");  // headless runs never reach a speaker
+TEST(AudioSelect, WithoutAListOfItsOwnARunOnTheVirtualClockTakesNull) {
+  AudioSettings settings;
+  EXPECT_EQ(audioSettingsForClock(settings, true).backends, "");
+  EXPECT_TRUE(audioSettingsForClock(settings, true).wallClock);
+  EXPECT_EQ(audioSettingsForClock(settings, false).backends, "null");  // headless runs never reach a speaker
+  EXPECT_FALSE(audioSettingsForClock(settings, false).wallClock);
+  settings.backends = "wav";
+  EXPECT_EQ(audioSettingsForClock(settings, false).backends, "wav");
+}
+
+TEST(AudioSelect, NamesAreTakenInAnyCase) {
+  std::string reasons;
+  auto backend = createAudioBackend(settingsFor("NULL"), reasons);
+  ASSERT_TRUE(backend) << reasons;
+  EXPECT_EQ(backend->name(), "null");
 }
 
 TEST(AudioSelect, TheDeviceOpensOnSdlsDiskDriverWhenAskedFor) {

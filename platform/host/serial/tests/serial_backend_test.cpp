@@ -17,7 +17,7 @@ TEST(SerialBackends, TheValueOfAPortVariableNamesItsBackend) {
   };
   for (Case c : {Case{"", nullptr, false}, Case{"none", nullptr, false}, Case{"loopback", "loopback", false},
                  Case{"/dev/ttyUSB0", "/dev/ttyUSB0", false}, Case{"ttyUSB0", nullptr, true},
-                 Case{"Loopback", nullptr, true}}) {
+                 Case{"Loopback", "loopback", false}, Case{"NONE", nullptr, false}}) {
     std::string reason;
     std::unique_ptr<SerialBackend> backend = createSerialBackend(c.value, reason);
     EXPECT_EQ(backend ? backend->name() : std::string("-"), c.backend ? c.backend : "-") << c.value;

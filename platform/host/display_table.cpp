@@ -1,0 +1,23 @@
+#include "platform/host/display_table.hpp"
+
+#include <array>
+
+#include "platform/host/headless_backend.hpp"
+#include "platform/host/station_config.hpp"
+#include "platform/host/window_backend.hpp"
+
+namespace cascata::host {
+
+std::span<const DisplayEntry> displayTable() {
+  static const std::array<DisplayEntry, 2> table = {{
+      {"window", "an SDL2 window with the keyboard and mouse", true, true,
+       [](Pc& pc, const StationConfig&, std::string& reason) { return createWindowBackend(pc, reason); }},
+      {"headless", "no display: input from the script of CASCATA_SCRIPT, on the virtual clock", false, false,
+       [](Pc& pc, const StationConfig& config, std::string&) -> std::unique_ptr<DisplayBackend> {
+         return std::make_unique<HeadlessBackend>(pc, config.script);
+       }},
+  }};
+  return table;
+}
+
+}  // namespace cascata::host

@@ -1,0 +1,103 @@
+#include "platform/host/station_config.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/backend_table.hpp"
+
+namespace cascata::host {
+
+namespace {
+
+std::vector<const DisplayEntry*> defaultDisplays(const Environment& environment) {
+  const bool haveScreen = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+  std::vector<const DisplayEntry*> displays;
+  for (const DisplayEntry& entry : displayTable())
+    if (haveScreen || !entry.needsScreen) displays.push_back(&entry);
+  return displays;
+}
+
+void readDisplays(const Environment& environment, CheckedStationConfig& checked) {
+  const std::string list = environment(kDisplayVariable);
+  if (list.empty()) {
+    checked.config.displays = defaultDisplays(environment);
+    return;
+  }
+  auto displays = backendsOfList(displayTable(), kDisplayVariable, kDisplayKind, list);
+  if (auto* problem = std::get_if<std::string>(&displays))
+    checked.problems.push_back(std::move(*problem));
+  else
+    checked.config.displays = std::get<std::vector<const DisplayEntry*>>(std::move(displays));
+}
+
+void readScript(const Environment& environment, CheckedStationConfig& checked) {
+  const std::string path = environment("CASCATA_SCRIPT");
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    checked.problems.push_back("cannot read the script " + path);
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ParsedScript parsed = parseScript(text.str());
+  if (!parsed.error.empty())
+    checked.problems.push_back(path + ": " + parsed.error);
+  else
+    checked.config.script = std::move(parsed.commands);
+}
+
+void readAudio(const Environment& environment, CheckedStationConfig& checked) {
+  AudioSettings& audio = checked.config.audio;
+  if (const std::string list = environment(kAudioVariable); !list.empty()) {
+    auto backends = backendsOfList(audioBackendTable(), kAudioVariable, kAudioKind, list);
+    if (auto* problem = std::get_if<std::string>(&backends)) {
+      checked.problems.push_back(std::move(*problem));
+    } else {
+      for (const AudioBackendEntry* entry : std::get<std::vector<const AudioBackendEntry*>>(backends))
+        audio.backends += (audio.backends.empty() ? "" : ",") + std::string(entry->name);
+    }
+  }
+  audio.inputPath = environment("CASCATA_AUDIO_IN");
+  audio.outputPath = environment("CASCATA_AUDIO_OUT");
+}
+
+void readSerial(const Environment& environment, CheckedStationConfig& checked) {
+  SerialSettings& serial = checked.config.serial;
+  for (std::size_t index = 0; index < serial.ports.size(); ++index) {
+    const std::string variable = "CASCATA_COM" + std::to_string(index + 1);
+    serial.ports[index] = environment(variable.c_str());
+    std::string reason;
+    const bool wired = createSerialBackend(serial.ports[index], reason) != nullptr;
+    if (!reason.empty()) checked.problems.push_back(variable + ": " + reason);
+    checked.config.devices.serialPorts[index] = wired;
+  }
+  serial.tracePath = environment("CASCATA_SERIAL_TRACE");
+}
+
+// A device's setting: unset keeps the device's default.
+template <typename Config>
+void readDeviceSetting(const Environment& environment, const char* variable,
+                       bool (*parse)(std::string_view, Config&), std::string_view takes, Config& config,
+                       CheckedStationConfig& checked) {
+  const std::string text = environment(variable);
+  if (!text.empty() && !parse(text, config))
+    checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + std::string(takes));
+}
+
+}  // namespace
+
+CheckedStationConfig readStationConfig(const Environment& environment) {
+  CheckedStationConfig checked;
+  readDisplays(environment, checked);
+  readScript(environment, checked);
+  readAudio(environment, checked);
+  readSerial(environment, checked);
+  dev::DevicesConfig& devices = checked.config.devices;
+  readDeviceSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
+                    devices.soundCard, checked);
+  readDeviceSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
+  return checked;
+}
+
+}  // namespace cascata::host

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/devices/pc_devices.hpp"
+#include "platform/host/audio/audio_backend.hpp"
+#include "platform/host/display_table.hpp"
+#include "platform/host/environment.hpp"
+#include "platform/host/script.hpp"
+#include "platform/host/serial/serial_backend.hpp"
+
+namespace cascata::host {
+
+// Everything the operator chose for a run through the CASCATA_* variables, checked.
+struct StationConfig {
+  std::vector<const DisplayEntry*> displays;  // CASCATA_DISPLAY, in the order to try
+  std::vector<ScriptCommand> script;          // CASCATA_SCRIPT, parsed; empty without one
+  AudioSettings audio;                        // CASCATA_AUDIO, _IN and _OUT; the clock comes with the display
+  SerialSettings serial;                      // CASCATA_COM1..CASCATA_COM4, CASCATA_SERIAL_TRACE
+  dev::DevicesConfig devices;                 // CASCATA_SOUND_CARD, CASCATA_XMS_KB; a UART where a COMn is wired
+};
+
+struct CheckedStationConfig {
+  StationConfig config;
+  // One line for the operator per value that cannot be used, naming the variable, the value
+  // and what it takes; the run must not start while there is any.
+  std::vector<std::string> problems;
+};
+
+// Reads every CASCATA_* variable once and checks it. Backend names are taken in any case.
+// Without CASCATA_DISPLAY the displays are those of the table that need no display server,
+// and the others too where one is set.
+CheckedStationConfig readStationConfig(const Environment& environment);
+
+}  // namespace cascata::host

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host/station_config.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace cascata::host {
+namespace {
+
+CheckedStationConfig configFor(std::map<std::string, std::string> values) {
+  return readStationConfig([values = std::move(values)](const char* name) {
+    auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+  });
+}
+
+std::vector<std::string> displayNames(const StationConfig& config) {
+  std::vector<std::string> names;
+  for (const DisplayEntry* entry : config.displays) names.emplace_back(entry->name);
+  return names;
+}
+
+TEST(StationConfig, WithNothingSetThePcIsTheOneTheProgramsWereWrittenFor) {
+  const CheckedStationConfig checked = configFor({});
+  EXPECT_TRUE(checked.problems.empty());
+  EXPECT_EQ(displayNames(checked.config), std::vector<std::string>{"headless"});
+  EXPECT_TRUE(checked.config.script.empty());
+  EXPECT_EQ(checked.config.audio.backends, "");
+  ASSERT_TRUE(checked.config.devices.soundCard);
+  EXPECT_EQ(checked.config.devices.soundCard->basePort, 0x220);
+  EXPECT_EQ(checked.config.devices.xmsKb, dev::kDefaultXmsKb);
+  for (const char* server : {"DISPLAY", "WAYLAND_DISPLAY"})
+    EXPECT_EQ(displayNames(configFor({{server, ":1"}}).config), (std::vector<std::string>{"window", "headless"}));
+}
+
+TEST(StationConfig, ValuesAreTakenWithBackendNamesInAnyCase) {
+  const CheckedStationConfig checked = configFor({{"CASCATA_DISPLAY", "Headless, WINDOW"},
+                                                  {"CASCATA_AUDIO", "WAV,Null"},
+                                                  {"CASCATA_AUDIO_IN", "in.wav"},
+                                                  {"CASCATA_AUDIO_OUT", "out.wav"},
+                                                  {"CASCATA_SOUND_CARD", "NONE"},
+                                                  {"CASCATA_XMS_KB", "65535"},
+                                                  {"CASCATA_COM2", "Loopback"},
+                                                  {"CASCATA_COM3", "none"}});
+  ASSERT_TRUE(checked.problems.empty()) << checked.problems.front();
+  EXPECT_EQ(displayNames(checked.config), (std::vector<std::string>{"headless", "window"}));
+  EXPECT_EQ(checked.config.audio.backends, "wav,null");
+  EXPECT_EQ(checked.config.audio.inputPath, "in.wav");
+  EXPECT_EQ(checked.config.audio.outputPath, "out.wav");
+  EXPECT_FALSE(checked.config.devices.soundCard);
+  EXPECT_EQ(checked.config.devices.xmsKb, 65535u);
+  EXPECT_EQ(checked.config.serial.ports[1], "Loopback");
+  EXPECT_EQ(checked.config.devices.serialPorts, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_TRUE(configFor({{"CASCATA_SOUND_CARD", "Sb16"}}).config.devices.soundCard);
+  EXPECT_EQ(configFor({{"CASCATA_XMS_KB", "None"}}).config.devices.xmsKb, std::nullopt);
+  EXPECT_EQ(configFor({{"CASCATA_XMS_KB", "0"}}).config.devices.xmsKb, 0u);
+}
+
+TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"CASCATA_DISPLAY", "teletype", "CASCATA_DISPLAY: unknown display \"teletype\" (known: window, headless)"},
+      {"CASCATA_DISPLAY", "window,tty", "CASCATA_DISPLAY: unknown display \"tty\" (known: window, headless)"},
+      {"CASCATA_DISPLAY", " , ", "CASCATA_DISPLAY: \" , \" names no display (known: window, headless)"},
+      {"CASCATA_AUDIO", "speaker", "CASCATA_AUDIO: unknown audio backend \"speaker\" (known: device, wav, null)"},
+      {"CASCATA_SOUND_CARD", "sb17", "CASCATA_SOUND_CARD: \"sb17\" is neither sb16 nor none"},
+      {"CASCATA_XMS_KB", "abc", "CASCATA_XMS_KB: \"abc\" is neither a size in KB (0 to 65535) nor none"},
+      {"CASCATA_XMS_KB", "70000", "CASCATA_XMS_KB: \"70000\" is neither a size in KB (0 to 65535) nor none"},
+      {"CASCATA_XMS_KB", "-1", "CASCATA_XMS_KB: \"-1\" is neither a size in KB (0 to 65535) nor none"},
+      {"CASCATA_XMS_KB", "64k", "CASCATA_XMS_KB: \"64k\" is neither a size in KB (0 to 65535) nor none"},
+      {"CASCATA_SCRIPT", "/nonexistent/run.script", "cannot read the script /nonexistent/run.script"},
+      {"CASCATA_COM3", "ttyS0",
+       "CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as /dev/ttyUSB0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    EXPECT_EQ(configFor({{c.variable, c.value}}).problems, std::vector<std::string>{c.line});
+  }
+  // Every bad value is told, not only the first.
+  EXPECT_EQ(configFor({{"CASCATA_AUDIO", "speaker"}, {"CASCATA_XMS_KB", "abc"}}).problems.size(), 2u);
+}
+
+TEST(StationConfig, TheScriptIsReadAndCheckedBeforeTheRun) {
+  test_support::TempFolder folder;
+  std::ofstream("good.script") << "# a comment\nkey Enter\nwait 100\n";
+  std::ofstream("bad.script") << "key Enter\nstamp 3\n";
+  const CheckedStationConfig good = configFor({{"CASCATA_SCRIPT", "good.script"}});
+  EXPECT_TRUE(good.problems.empty());
+  EXPECT_EQ(good.config.script.size(), 2u);
+  const CheckedStationConfig bad = configFor({{"CASCATA_SCRIPT", "bad.script"}});
+  ASSERT_EQ(bad.problems.size(), 1u);
+  EXPECT_EQ(bad.problems[0].rfind("bad.script: ", 0), 0u) << bad.problems[0];
+}
+
+}  // namespace
+}  // namespace cascata::host
