@@ -17,6 +17,14 @@ void drawRowMarker(gfx::Graphics& graphics, const PreviewOrigin& origin, int wid
   graphics.line(229, y, origin.x0 + width + 2, y);
 }
 
+// The clear between the passes starts at y 45, above the title's baseline row: the title is
+// drawn again after it so that it reads whole on the final screen.
+void drawWaveformTitle(gfx::Graphics& graphics) {
+  graphics.setTextStyle(gfx::FontId::Small, gfx::TextDirection::Horizontal, 4);
+  graphics.setColour(15);
+  graphics.outTextAt(310, 35, "Forma de onda do sinal de audio de 16 bits");
+}
+
 void drawWaveformAxis(gfx::Graphics& graphics) {
   graphics.setColour(15);
   graphics.line(261, kWaveformAxisY, 608, kWaveformAxisY);
@@ -39,6 +47,7 @@ void drawPreviewFrame(gfx::Graphics& graphics, int width, int height) {
 void clearWaveformArea(gfx::Graphics& graphics) {
   graphics.setFillStyle(gfx::FillPattern::Solid, 0);
   graphics.bar(261, 45, 608, 209);
+  drawWaveformTitle(graphics);
   drawWaveformAxis(graphics);
 }
 
@@ -51,8 +60,7 @@ void ProgressDisplay::drawLabels() {
   graphics_.outTextAt(50, 190, std::to_string(plan_.lowEdgeHz) + " Hz");
   graphics_.outTextAt(170, 190, std::to_string(plan_.lowEdgeHz + plan_.spectralWidthHz) + " Hz");
   graphics_.outTextAt(83, 35, "Espectro do sinal");
-  graphics_.setColour(15);
-  graphics_.outTextAt(310, 35, "Forma de onda do sinal de audio de 16 bits");
+  drawWaveformTitle(graphics_);
 }
 
 void ProgressDisplay::beginPass() {

@@ -31,6 +31,7 @@ struct RunResult {
   std::vector<gfx::JournalEntry> journal;
   std::string errors;
   gfx::DisplayMode modeAfter = gfx::DisplayMode::Graphics;
+  std::vector<std::uint8_t> pixels;  // the last graphics screen
 
   int count(const std::string& text) const {
     return static_cast<int>(
@@ -54,6 +55,7 @@ RunResult runFotosom(const std::string& script) {
   run.errors = ::testing::internal::GetCapturedStderr();
   run.journal = session.pc().graphics.journal();
   run.modeAfter = session.pc().screen.mode();
+  run.pixels = session.pc().screen.pixels();
   return run;
 }
 
@@ -86,6 +88,13 @@ TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
   EXPECT_TRUE(run.shows("OK ! : FOTO1.wav gravado.", 275, 405, 14));
   EXPECT_TRUE(run.shows("Aperte uma tecla para sair.", 275, 425, 14));
   EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+  int titleDots = 0, titleDotsShown = 0;
+  gfx::drawText({.font = gfx::FontId::Small, .size = 4}, 310, 35, "Forma de onda do sinal de audio de 16 bits",
+                [&](int x, int y) {
+                  ++titleDots;
+                  titleDotsShown += run.pixels[y * gfx::Screen::kWidth + x] == 15;
+                });
+  EXPECT_EQ(titleDotsShown, titleDots) << "the waveform title reads whole on the final screen";
 
   const auto wav = readAll("FOTO1.wav");
   const std::size_t samples = 31 * 11 * 200;

@@ -13,10 +13,11 @@ namespace {
 using testing::makeGrid;
 using testing::SynthesisBench;
 
-// The lowest and highest row a colour reaches in one column of the waveform area, or -1.
+// The lowest and highest row a colour reaches in one column of the waveform area, or -1. The
+// area's top row holds the title's baseline too.
 std::pair<int, int> span(const gfx::Graphics& graphics, int x, int colour) {
   int top = -1, bottom = -1;
-  for (int y = 45; y <= 209; ++y)
+  for (int y = 46; y <= 209; ++y)
     if (graphics.pixel(x, y) == colour) {
       if (top < 0) top = y;
       bottom = y;
