@@ -29,9 +29,9 @@ class FileChecksumTest : public test_support::InTempFolder {};
 
 TEST_F(FileChecksumTest, ConversionsGiveTheFilesAndScreensTheyAlwaysGave) {
   const Case cases[] = {
-      {83, 21, 2400, 50, soundfile::SoundFileKind::Wav, 9597249057213602269u, 17201443233087096812u},
-      {160, 20, 2400, 400, soundfile::SoundFileKind::Mmv, 6886914002735771625u, 16366114771819696732u},
-      {117, 33, 999, 123, soundfile::SoundFileKind::Wav, 12493077180707032092u, 7702468845156731372u},
+      {83, 21, 2400, 50, soundfile::SoundFileKind::Wav, 9597249057213602269u, 4401620931424308719u},
+      {160, 20, 2400, 400, soundfile::SoundFileKind::Mmv, 6886914002735771625u, 15198187319099839103u},
+      {117, 33, 999, 123, soundfile::SoundFileKind::Wav, 12493077180707032092u, 6979678290421385405u},
   };
   for (SumKernel kernel : RawSignal::kernelsOfThisProcessor())
   for (const Case& c : cases) {

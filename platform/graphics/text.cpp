@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/graphics/fonts/bitmap_glyphs.hpp"
 #include "platform/graphics/fonts/stroke_font.hpp"
@@ -47,6 +48,11 @@ const fonts::StrokeGlyph& glyphOrBlank(const fonts::StrokeFont& font, char c) {
   return glyph ? *glyph : *font.glyph(' ');
 }
 
+const fonts::StrokeGlyph& hintedOrBlank(const fonts::StrokeFont& font, const fonts::HintedSize& hinted, char c) {
+  const fonts::StrokeGlyph& glyph = glyphOrBlank(font, c);
+  return hinted.glyphs[&glyph - font.glyphs.data()];
+}
+
 int advanceSubunits(const fonts::StrokeFont& font, std::string_view text) {
   int total = 0;
   for (char c : text) total += glyphOrBlank(font, c).advance;
@@ -87,8 +93,14 @@ class BoxPlacement {
   int top_ = 0;
 };
 
-// Every pixel of the line, both ends included.
+// Every pixel of the line, both ends included. Drawn from its upper end, so that a stroke and
+// its mirror image break their ties alike and a symmetric glyph comes out symmetric, whichever
+// way round its outline runs.
 void drawLine(const BoxPlacement& box, const PlotFn& plot, int u0, int v0, int u1, int v1) {
+  if (v1 < v0 || (v1 == v0 && u1 < u0)) {
+    std::swap(u0, u1);
+    std::swap(v0, v1);
+  }
   const int du = std::abs(u1 - u0), dv = -std::abs(v1 - v0);
   const int stepU = u0 < u1 ? 1 : -1, stepV = v0 < v1 ? 1 : -1;
   int error = du + dv;
@@ -120,8 +132,28 @@ void drawBitmapText(const BoxPlacement& box, const PlotFn& plot, int size, std::
   }
 }
 
+// A size fitted to the pixel grid: whole-pixel points from a whole-pixel pen.
+void drawHintedText(const BoxPlacement& box, const PlotFn& plot, const fonts::StrokeFont& font,
+                    const fonts::HintedSize& hinted, int baseline, std::string_view text) {
+  int penPx = 0;
+  for (char c : text) {
+    const fonts::StrokeGlyph& glyph = hintedOrBlank(font, hinted, c);
+    int lastU = 0, lastV = 0;
+    for (const fonts::StrokePoint& point : hinted.points.subspan(glyph.firstPoint, glyph.pointCount)) {
+      const int u = penPx + point.x;
+      const int v = baseline + point.y;
+      if (point.drawsLine) drawLine(box, plot, lastU, lastV, u, v);
+      lastU = u;
+      lastV = v;
+    }
+    penPx += glyph.advance;
+  }
+}
+
 void drawStrokeText(const BoxPlacement& box, const PlotFn& plot, const fonts::StrokeFont& font, int size,
                     std::string_view text) {
+  if (const fonts::HintedSize* hinted = font.hinted(size))
+    return drawHintedText(box, plot, font, *hinted, baselineRow(font, size), text);
   const double scale = subunitScale(font, size);
   const int baseline = baselineRow(font, size);
   int penSubunits = 0;
@@ -143,8 +175,14 @@ void drawStrokeText(const BoxPlacement& box, const PlotFn& plot, const fonts::St
 
 int textWidth(const TextStyle& style, std::string_view text) {
   const int size = sizeOf(style);
-  if (const fonts::StrokeFont* font = strokeFont(style.font))
+  if (const fonts::StrokeFont* font = strokeFont(style.font)) {
+    if (const fonts::HintedSize* hinted = font->hinted(size)) {
+      int total = 0;
+      for (char c : text) total += hintedOrBlank(*font, *hinted, c).advance;
+      return total;
+    }
     return roundToPixel(advanceSubunits(*font, text) * subunitScale(*font, size));
+  }
   return static_cast<int>(text.size()) * kBitmapCellDots * size;
 }
 

@@ -25,8 +25,8 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
     std::uint64_t file, screen;
   };
   const Case cases[] = {
-      {{"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"}, 16749752766046973555u, 7704323833635974483u},
-      {{"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, 4094865025764133766u, 4825573276900534691u},
+      {{"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"}, 7789958681083800243u, 14818871391544718048u},
+      {{"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, 2874203866097399568u, 9106915662138694857u},
       {{"i", "", ""}, 16720058703125311077u, 13466780458104245395u},
   };
   for (const Case& c : cases) {

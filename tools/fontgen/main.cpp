@@ -8,9 +8,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/fontgen/font_format_error.hpp"
 #include "tools/fontgen/glyph_design.hpp"
+#include "tools/fontgen/glyph_hinting.hpp"
 #include "tools/fontgen/hershey.hpp"
 #include "tools/fontgen/psf.hpp"
 
@@ -25,19 +27,21 @@ constexpr int kLastCode = 126;
 // The stroked faces. Scales and bearings are chosen so that the small font at size 6 fits a
 // 7-dot-wide, 10-row cell above its descenders and a 9-dot pitch, and triplex size 1 fits a
 // 16-row button label. The bold face's strokes are doubled, as its thin Times strokes alone
-// would look no heavier than triplex.
+// would look no heavier than triplex. The small font's help-text and entry sizes, a handful of
+// pixels tall, are fitted to the pixel grid; larger sizes read well scaled.
 struct StrokeDesign {
   const char* function;
   const char* file;
   double pixelsPerUnit;  // at size 1
   int topMarginUnits;
   GlyphRules rules;
+  std::vector<int> hintedSizes;
 };
 
-constexpr StrokeDesign kStrokeDesigns[] = {
-    {"triplexFont", "rowmant.jhf", 0.42, 7, {2, 3, 30}},
-    {"smallFont", "rowmans.jhf", 0.07, 14, {1, 6, 14}},
-    {"boldFont", "timesrb.jhf", 0.25, 7, {2, 3, 30, 1}},
+const StrokeDesign kStrokeDesigns[] = {
+    {"triplexFont", "rowmant.jhf", 0.42, 7, {2, 3, 30}, {}},
+    {"smallFont", "rowmans.jhf", 0.07, 14, {1, 6, 14}, {4, 5, 6}},
+    {"boldFont", "timesrb.jhf", 0.25, 7, {2, 3, 30, 1}, {}},
 };
 
 struct BitmapDesign {
@@ -98,23 +102,43 @@ void writeBitmapTable(std::ostream& out, const BitmapDesign& design, const fs::p
   out << "};\n\n";
 }
 
+// The points and cells of one table, named NAMEPoints and NAMEGlyphs.
+template <typename Glyph>
+void writeGlyphTable(std::ostream& out, const std::string& name, const std::vector<Glyph>& glyphs) {
+  std::ostringstream points, cells;
+  std::size_t pointCount = 0;
+  for (const Glyph& glyph : glyphs) {
+    cells << "    {" << glyph.advance << ", " << pointCount << ", " << glyph.points.size() << "},\n";
+    for (const auto& p : glyph.points)
+      points << "    {" << p.x << ", " << p.y << ", " << (p.drawsLine ? "true" : "false") << "},\n";
+    pointCount += glyph.points.size();
+  }
+  out << "constexpr StrokePoint " << name << "Points[] = {\n" << points.str() << "};\n\n";
+  out << "constexpr StrokeGlyph " << name << "Glyphs[] = {\n" << cells.str() << "};\n\n";
+}
+
 void writeStrokeTables(std::ostream& out, const StrokeDesign& design, const fs::path& folder) {
   const std::vector<HersheyGlyph> glyphs = parseJhf(readText(folder / design.file));
   if (glyphs.size() < kLastCode - kFirstCode + 1)
     throw FontFormatError(std::string(design.file) + ": fewer glyphs than printable ASCII");
   checkRomanBody(glyphs, design.file);
-  std::ostringstream points, cells;
-  std::size_t pointCount = 0;
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    const DesignedGlyph glyph = designGlyph(glyphs[code - kFirstCode], design.rules);
-    cells << "    {" << glyph.advance << ", " << pointCount << ", " << glyph.points.size() << "},\n";
-    for (const DesignedPoint& p : glyph.points)
-      points << "    {" << p.x << ", " << p.y << ", " << (p.drawsLine ? "true" : "false") << "},\n";
-    pointCount += glyph.points.size();
-  }
+  std::vector<DesignedGlyph> designed;
+  for (int code = kFirstCode; code <= kLastCode; ++code)
+    designed.push_back(designGlyph(glyphs[code - kFirstCode], design.rules));
   const std::string name = design.function;
-  out << "constexpr StrokePoint " << name << "Points[] = {\n" << points.str() << "};\n\n";
-  out << "constexpr StrokeGlyph " << name << "Glyphs[] = {\n" << cells.str() << "};\n\n";
+  writeGlyphTable(out, name, designed);
+  if (design.hintedSizes.empty()) return;
+  for (int size : design.hintedSizes) {
+    std::vector<HintedGlyph> hinted;
+    for (const DesignedGlyph& glyph : designed) hinted.push_back(hintGlyph(glyph, design.pixelsPerUnit * size));
+    writeGlyphTable(out, name + std::to_string(size), hinted);
+  }
+  out << "constexpr HintedSize " << name << "Hinted[] = {\n";
+  for (int size : design.hintedSizes) {
+    const std::string table = name + std::to_string(size);
+    out << "    {" << size << ", " << table << "Glyphs, " << table << "Points},\n";
+  }
+  out << "};\n\n";
 }
 
 void writeTables(std::ostream& out, const fs::path& hersheyFolder, const fs::path& consoleFolder) {
@@ -135,7 +159,8 @@ void writeTables(std::ostream& out, const fs::path& hersheyFolder, const fs::pat
         << "  static constexpr StrokeFont font{.pixelsPerUnit = " << shortest(design.pixelsPerUnit)
         << ", .topMarginUnits = " << design.topMarginUnits << ", .capHeightUnits = " << kCapHeightUnits
         << ", .descentUnits = " << kDescentUnits << ", .firstCode = " << kFirstCode << ", .glyphs = " << name
-        << "Glyphs, .points = " << name << "Points};\n"
+        << "Glyphs, .points = " << name << "Points"
+        << ", .hintedSizes = " << (design.hintedSizes.empty() ? "{}" : name + "Hinted") << "};\n"
         << "  return font;\n}\n";
   }
   out << "\n}  // namespace cascata::fonts\n";

@@ -20,6 +20,14 @@ struct StrokeGlyph {
   std::uint16_t pointCount = 0;
 };
 
+// The glyphs of a stroked font fitted to the pixel grid at one size, in the order of the font's
+// own: advances in pixels, points in pixels from the pen and from the baseline row.
+struct HintedSize {
+  int size = 0;
+  std::span<const StrokeGlyph> glyphs;
+  std::span<const StrokePoint> points;
+};
+
 // A stroked font. Its text box runs from the top margin above the cap line down to the
 // baseline; descenders hang below the box. Sizes scale all of it linearly.
 struct StrokeFont {
@@ -30,6 +38,13 @@ struct StrokeFont {
   std::uint8_t firstCode = 0;
   std::span<const StrokeGlyph> glyphs;
   std::span<const StrokePoint> points;
+  std::span<const HintedSize> hintedSizes;  // the sizes drawn from a fitted table
+
+  const HintedSize* hinted(int size) const {
+    for (const HintedSize& hinted : hintedSizes)
+      if (hinted.size == size) return &hinted;
+    return nullptr;
+  }
 
   // The glyph of a byte, or null when the font has none for it.
   const StrokeGlyph* glyph(std::uint8_t code) const {

@@ -115,9 +115,12 @@ TEST(Text, TheAdvanceIsTheBoxWidthAndSumsOverTheCharacters) {
     }
 }
 
+// Apart from the small font's sizes fitted to the pixel grid (4 to 6).
 TEST(StrokedText, SizesScaleLinearly) {
+  const auto fitted = [](FontId font, int size) { return font == FontId::Small && size >= 4 && size <= 6; };
   for (FontId font : {FontId::Triplex, FontId::Small, FontId::Bold})
     for (int size = 1; size <= 5; ++size) {
+      if (fitted(font, size) || fitted(font, 2 * size)) continue;
       const std::string text = "Espectro do sinal";
       EXPECT_NEAR(textWidth(styleOf(font, 2 * size), text), 2 * textWidth(styleOf(font, size), text), 1);
       // The box ends one row below the baseline, so it does not double exactly.

@@ -88,6 +88,30 @@ TEST(SmallFontSize6, RisingLinesDoNotTouchEachOther) {
   }
 }
 
+// Help texts and entries, a handful of pixels tall, with every stroke on the pixel grid.
+TEST(SmallFontFitted, EveryGlyphLeavesABlankColumnBeforeTheNext) {
+  for (int size : {4, 5, 6})
+    for (char c : printableAscii()) {
+      const TextStyle style = styleOf(FontId::Small, size);
+      const Ink ink = inkOf(style, 0, 0, std::string(1, c));
+      EXPECT_TRUE(ink.inside(0, -100, textWidth(style, std::string(1, c)) - 2, 100)) << c << " at size " << size;
+    }
+  const Ink i = inkOf(styleOf(FontId::Small, 4), 280, 270, "I");
+  const Ink m = inkOf(styleOf(FontId::Small, 4), 280 + textWidth(styleOf(FontId::Small, 4), "I"), 270, "M");
+  EXPECT_FALSE(i.touches(m)) << "IMPORTANTE";
+}
+
+TEST(SmallFontFitted, SymmetricFiguresStaySymmetric) {
+  // Rounded from wherever the pen stood, a 0 turned into a D and an 8 into a B.
+  for (int size : {4, 5, 6})
+    for (const char* figure : {"0", "8", "O", "H", "o"}) {
+      const Ink ink = inkOf(styleOf(FontId::Small, size), 0, 0, figure);
+      Ink mirrored;
+      for (const auto& [x, y] : ink.pixels) mirrored.add(ink.left + ink.right - x, y);
+      EXPECT_EQ(mirrored.pixels, ink.pixels) << figure << " at size " << size;
+    }
+}
+
 TEST(SmallFontSize3, TheMarkIsATinyZInTheLowestRowsOfTheTopColumns) {
   const Ink z = inkOf(styleOf(FontId::Small, 3, H::Left, V::Bottom), 255, 92, "z");
   ASSERT_FALSE(z.empty());
