@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/pc.hpp"
 #include "riscotom/canvas_bitmap.hpp"
@@ -92,6 +93,11 @@ std::optional<WriteFailure> writeBoth(Editor& editor, const Canvas& canvas, int 
   if ((result = picture.write(encodeCanvasBitmap(canvas))) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
   if ((result = picture.finish()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
 
+  // A rename bound to fail is found before either file is put in place.
+  for (const std::string& target : {soundName, pictureName}) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(target, ignored)) return WriteFailure{target, rt::IoResult::AccessDenied};
+  }
   if ((result = sound.commit()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
   if ((result = picture.commit()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
   return std::nullopt;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ inline std::string markCell(int row, int column) { return clickAt("left", cellX(
 
 // One headless run of the editor; the Pc stays for a look at the screen and the texts drawn.
 struct EditorRun {
-  explicit EditorRun(const std::string& script) : session(script, "riscotom") { status = session.run(runRiscotom); }
+  explicit EditorRun(const std::string& script, const std::function<void(Pc&)>& program = runRiscotom)
+      : session(script, "riscotom") {
+    status = session.run(program);
+  }
 
   Pc& pc() { return session.pc(); }
   Canvas canvas() { return canvasSnapshot(pc().graphics); }
