@@ -1,8 +1,6 @@
 #include "riscotom/riscotom_program.hpp"
 
-#include <iostream>
-#include <string>
-
+#include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
 #include "riscotom/canvas_window.hpp"
 #include "riscotom/editor_screen.hpp"
@@ -19,15 +17,6 @@ namespace {
 
 // Room for a capture of 251 x 251 pixels, the largest selection with its frame.
 constexpr int kLargestImagePx = 251;
-
-void startGraphics(Pc& pc) {
-  const gfx::GraphResult opened = pc.graphics.open();
-  if (opened == gfx::GraphResult::Ok) return;
-  const std::string line = "Graphics error:" + std::string(gfx::graphResultMessage(opened));
-  pc.console.writeLine(line);
-  std::cerr << line << std::endl;
-  pc.runtime.halt(kGraphicsErrorStatus);
-}
 
 void drawAllButtonsUp(Editor& editor) {
   for (int button = 1; button <= kButtonCount; ++button) drawButtonUp(editor.pc, button);
@@ -166,8 +155,6 @@ Editor::Editor(Pc& pcOfRun) : pc(pcOfRun) {}
 
 void runRiscotom(Pc& pc) {
   startGraphics(pc);
-  // However the run ends (a closed window, a signal), the text screen returns.
-  pc.runtime.exitChain().add([&pc] { pc.graphics.close(); });
   Editor editor(pc);
   startUp(editor);
   mainLoop(editor);
