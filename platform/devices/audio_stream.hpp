@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace cascata::dev {
@@ -17,6 +19,15 @@ class AudioStream {
   // Fills samples with the next stretch of line input.
   virtual void capture(std::span<std::int16_t> samples) = 0;
   virtual void stop() = 0;
+
+  // A stream with a clock of its own (a sound device on the wall clock) sets the pace of the
+  // transfer just started, so that the card and the device cannot drift apart: it answers
+  // true, and from then until stop calls wake, from any thread, whenever it may have become
+  // ready for another block. Any other stream leaves the pace to the card's clock.
+  virtual bool setsPace(std::function<void()> /*wake*/) { return false; }
+  // Under its own pace: whether the stream can take (playback) or has delivered (capture) a
+  // block of this many samples now.
+  virtual bool readyFor(std::size_t /*blockSamples*/) { return false; }
 };
 
 }  // namespace cascata::dev

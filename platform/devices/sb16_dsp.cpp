@@ -36,6 +36,9 @@ Sb16Dsp::~Sb16Dsp() {
   std::lock_guard lock(bus_.deviceLock());
   ++eventGeneration_;
   if (blockEvent_ != 0) clock_.cancel(blockEvent_);
+  // A stream that sets the pace must stop waking a card that is no more.
+  if (transfer_.active && transfer_.paced && audio_ != nullptr) audio_->stop();
+  paceLink_->dsp = nullptr;
 }
 
 void Sb16Dsp::attachAudio(AudioStream* stream) {
@@ -90,13 +93,18 @@ void Sb16Dsp::execute() {
         transfer_.paused = true;
         transfer_.pausedAtUs = clock_.nowUs();
         cancelBlockEvent();
+        // The sound stops on purpose: the stream plays out what it holds and counts no stall.
+        if (transfer_.paced) audio_->stop();
       }
       break;
     case 0xD6:  // continue 16-bit DMA
       if (transfer_.active && transfer_.paused) {
         transfer_.paused = false;
         transfer_.startUs += clock_.nowUs() - transfer_.pausedAtUs;
-        scheduleBlockEnd();
+        if (transfer_.paced)
+          beginStream();
+        else
+          scheduleBlockEnd();
       }
       break;
     case 0xD8: output_.push_back(0xFF); break;  // speaker status: on
@@ -130,8 +138,34 @@ void Sb16Dsp::startTransfer(std::uint8_t command, std::uint8_t /*mode*/, std::ui
   transfer_.blockSamples = std::uint32_t{lengthMinusOne} + 1;
   transfer_.startUs = clock_.nowUs();
   transfer_.rateHz = rateHz_;
-  if (audio_ != nullptr) audio_->start(transfer_.direction, transfer_.rateHz);
-  scheduleBlockEnd();
+  beginStream();
+}
+
+void Sb16Dsp::beginStream() {
+  transfer_.paced = false;
+  if (audio_ != nullptr) {
+    audio_->start(transfer_.direction, transfer_.rateHz);
+    transfer_.paced = audio_->setsPace([this] { requestPaceCheck(); });
+  }
+  if (transfer_.paced)
+    requestPaceCheck();
+  else
+    scheduleBlockEnd();
+}
+
+// Called from the stream's thread as well as the card's: the check itself runs as a device
+// event, and one queued check stands for any number of requests.
+void Sb16Dsp::requestPaceCheck() {
+  if (paceLink_->checkQueued.exchange(true)) return;
+  clock_.schedule(clock_.nowUs(), [link = paceLink_] {
+    link->checkQueued = false;
+    if (link->dsp != nullptr) link->dsp->servePace();
+  });
+}
+
+void Sb16Dsp::servePace() {
+  if (!transfer_.active || !transfer_.paced || transfer_.paused || irq16Pending_) return;
+  if (audio_ != nullptr && audio_->readyFor(transfer_.blockSamples)) finishBlock();
 }
 
 void Sb16Dsp::stopTransfer() {
@@ -179,10 +213,12 @@ void Sb16Dsp::finishBlock() {
   transfer_.samplesDone += count;
   // A block the DMA channel did not serve in full (masked, say) never completes at the card.
   if (moved == count) raiseIrq16();
-  if (transfer_.autoInitialise && !transfer_.leaveAutoInitialise)
-    scheduleBlockEnd();
-  else
+  if (!transfer_.autoInitialise || transfer_.leaveAutoInitialise)
     stopTransfer();
+  else if (!transfer_.paced)
+    scheduleBlockEnd();
+  else if (!irq16Pending_)
+    requestPaceCheck();  // otherwise the acknowledgement asks for the next block
 }
 
 void Sb16Dsp::raiseIrq16() {
@@ -228,6 +264,7 @@ std::uint8_t Sb16Dsp::Ports::readPort(std::uint16_t port) {
       if (dsp.irq16Pending_) {
         dsp.irq16Pending_ = false;
         dsp.updateIrqLine();
+        if (dsp.transfer_.active && dsp.transfer_.paced) dsp.requestPaceCheck();
       }
       return 0xFF;
     default: return 0xFF;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/devices/audio_stream.hpp"
@@ -17,7 +19,10 @@ namespace cascata::dev {
 // continues, leaves auto-initialise mode, and after every block of samples moved through its
 // DMA channel raises its IRQ until the program acknowledges it at base+0Fh. Samples go to and
 // come from the attached audio stream; without one, output is dropped and input is silence.
-// Only 16-bit mono transfers move sound; 8-bit transfer commands are taken and ignored.
+// A stream with a clock of its own sets the pace instead of the card's clock: a block ends when
+// the stream is ready for it, and never while the last block's interrupt waits for its
+// acknowledgement, so that the program's refill of a half always comes before the card reads it
+// again. Only 16-bit mono transfers move sound; 8-bit transfer commands are taken and ignored.
 class Sb16Dsp {
  public:
   struct Config {
@@ -60,6 +65,12 @@ class Sb16Dsp {
     std::uint64_t samplesDone = 0;  // since startUs
     std::int64_t pausedAtUs = 0;
     int rateHz = 0;
+    bool paced = false;  // by the stream rather than by the card's clock
+  };
+  // What a pace check queued on the clock finds of the card; it outlives the card.
+  struct PaceLink {
+    Sb16Dsp* dsp;  // null once the card is gone; read and written with the device lock held
+    std::atomic<bool> checkQueued{false};
   };
 
   void writeReset(std::uint8_t value);
@@ -68,6 +79,9 @@ class Sb16Dsp {
   void startTransfer(std::uint8_t command, std::uint8_t mode, std::uint16_t lengthMinusOne);
   void stopTransfer();
   void scheduleBlockEnd();
+  void beginStream();
+  void requestPaceCheck();
+  void servePace();
   void finishBlock();
   void raiseIrq16();
   void updateIrqLine();
@@ -94,6 +108,7 @@ class Sb16Dsp {
   Transfer transfer_;
   machine::DeviceClock::EventId blockEvent_ = 0;
   std::uint64_t eventGeneration_ = 0;  // an event of an earlier generation does nothing
+  std::shared_ptr<PaceLink> paceLink_ = std::make_shared<PaceLink>(this);
   std::vector<std::int16_t> samples_;
   std::vector<std::uint16_t> words_;
 

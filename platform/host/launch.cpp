@@ -132,6 +132,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();
+  if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "platform/devices/tests/board_fixture.hpp"
@@ -150,6 +151,115 @@ TEST_F(CardBoard, TheMixerNamesIrq5AndTheInterruptStatus) {
   ports().writeByte(0x224, 0x82);
   EXPECT_EQ(ports().readByte(0x225) & 0x02, 0x02);
   EXPECT_EQ(interruptsUs.size(), 1u);
+}
+
+// A device with a clock of its own, moved by the test: it takes the card's sound and delivers
+// its own only when told, and keeps two blocks queued ahead of what it has played.
+struct DeviceAudio final : AudioStream {
+  void start(AudioDirection streamDirection, int) override {
+    direction = streamDirection;
+    ++starts;
+  }
+  void play(std::span<const std::int16_t> samples) override {
+    played.insert(played.end(), samples.begin(), samples.end());
+    queued += samples.size();
+  }
+  void capture(std::span<std::int16_t> samples) override {
+    for (auto& sample : samples) sample = nextInput++;
+    delivered -= samples.size();
+  }
+  void stop() override {
+    wake = nullptr;
+    ++stops;
+  }
+  bool setsPace(std::function<void()> wakeCard) override {
+    wake = std::move(wakeCard);
+    return true;
+  }
+  bool readyFor(std::size_t blockSamples) override {
+    return direction == AudioDirection::Playback ? queued + blockSamples <= 2 * blockSamples : delivered >= blockSamples;
+  }
+  void devicePlays(std::size_t samples) {
+    queued -= samples;
+    if (wake) wake();
+  }
+  void deviceDelivers(std::size_t samples) {
+    delivered += samples;
+    if (wake) wake();
+  }
+
+  AudioDirection direction = AudioDirection::Playback;
+  std::function<void()> wake;
+  std::vector<std::int16_t> played;
+  std::size_t queued = 0, delivered = 0;
+  std::int16_t nextInput = 1;
+  int starts = 0, stops = 0;
+};
+
+struct PacedCardBoard : CardBoard {
+  PacedCardBoard() { devices.attachAudio(&device); }
+  ~PacedCardBoard() override { devices.attachAudio(nullptr); }
+  void letTimePass() { runUntilUs(nowUs() + 1'000'000); }
+  DeviceAudio device;
+};
+
+TEST_F(PacedCardBoard, PlaybackKeepsTheDevicesLeadWhateverTheTimeAndMovesOnAsTheDevicePlays) {
+  for (int i = 0; i < 2 * kHalfSamples; ++i) machine.memory().writeWord(kBuffer + 2 * i, static_cast<std::uint16_t>(i + 1));
+  reset();
+  startPlayback(8000);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 2u);
+  EXPECT_EQ(device.played.size(), 2u * kHalfSamples);
+  device.devicePlays(kHalfSamples);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 3u);
+  std::vector<std::int16_t> expected;
+  for (int i = 0; i < 3 * kHalfSamples; ++i) expected.push_back(static_cast<std::int16_t>(i % (2 * kHalfSamples) + 1));
+  EXPECT_EQ(device.played, expected);
+}
+
+// Ahead of the device the card can afford to wait for the program: its refill of the half
+// just played comes before the card reads that half again.
+TEST_F(PacedCardBoard, NoBlockEndsWhileTheLastInterruptWaitsForItsAcknowledgement) {
+  reset();
+  acknowledge = false;
+  startPlayback(8000);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 1u);
+  EXPECT_EQ(device.played.size(), kHalfSamples);
+  ports().readByte(0x22F);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 2u);
+}
+
+TEST_F(PacedCardBoard, RecordingTakesBlocksAsTheDeviceDeliversThem) {
+  reset();
+  programDma(0x55);
+  dsp({0x42, 0x1F, 0x40, 0xBE, 0x10, kHalfSamples - 1, 0});
+  letTimePass();
+  EXPECT_TRUE(interruptsUs.empty());
+  device.deviceDelivers(2 * kHalfSamples + 1);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 2u);
+  for (int i = 0; i < 2 * kHalfSamples; ++i) EXPECT_EQ(machine.memory().readWord(kBuffer + 2 * i), i + 1);
+}
+
+TEST_F(PacedCardBoard, APauseStopsTheStreamAndContinueStartsItAgain) {
+  reset();
+  startPlayback(8000);
+  letTimePass();
+  dsp({0xD5});
+  EXPECT_EQ(device.stops, 1);
+  EXPECT_FALSE(device.wake);
+  device.queued = 0;
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 2u);
+  dsp({0xD6});
+  EXPECT_EQ(device.starts, 2);
+  letTimePass();
+  EXPECT_EQ(interruptsUs.size(), 4u);
+  reset();
+  EXPECT_EQ(device.stops, 2);
 }
 
 struct NoCardBoard : Board {

@@ -12,6 +12,9 @@ namespace cascata::host {
 class AudioBackend : public dev::AudioStream {
  public:
   virtual std::string name() const = 0;
+  // Said once at the end of the run: how often the sound broke up because the computer was
+  // too busy ("n stalls, longest m ms"); empty when it never did.
+  virtual std::string stallReport() const { return {}; }
 };
 
 inline constexpr const char* kAudioVariable = "CASCATA_AUDIO";
@@ -21,8 +24,7 @@ struct AudioSettings {
   std::string backends;    // CASCATA_AUDIO: names tried in order; empty means device, then null
   std::string inputPath;   // CASCATA_AUDIO_IN: the line input for wav
   std::string outputPath;  // CASCATA_AUDIO_OUT: where wav writes the playback
-  // On the wall clock a sound device keeps a little sound queued ahead, so that the card's
-  // blocks arriving a few milliseconds late do not break the sound up.
+  // On the wall clock a sound device sets the card's pace; on the virtual clock the card does.
   bool wallClock = true;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/host/audio/sdl_audio.hpp"
 
 #include <algorithm>
-#include <vector>
+#include <chrono>
 
 #include "platform/runtime/operator_channel.hpp"
 
@@ -9,10 +9,17 @@ namespace cascata::host {
 
 namespace {
 constexpr int kDeviceBufferSamples = 256;
-// Sound queued ahead when playback starts on the wall clock: two of the card's blocks.
-constexpr int kLeadSamples = 512;
-// How long a capture waits for the device to deliver what the card asks for.
+// How long a capture off the device's pace waits for the device to deliver a block.
 constexpr Uint32 kCaptureWaitMs = 250;
+
+std::int64_t hostNowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::span<std::int16_t> samplesIn(Uint8* stream, int lengthBytes) {
+  return {reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(lengthBytes) / sizeof(std::int16_t)};
+}
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
@@ -30,8 +37,8 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
 
 SdlAudio::~SdlAudio() {
   drainPlayback();
-  if (playback_ != 0) SDL_CloseAudioDevice(playback_);
-  if (capture_ != 0) SDL_CloseAudioDevice(capture_);
+  if (playbackDevice_ != 0) SDL_CloseAudioDevice(playbackDevice_);
+  if (captureDevice_ != 0) SDL_CloseAudioDevice(captureDevice_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -41,6 +48,8 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz) {
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = kDeviceBufferSamples;
+  wanted.callback = isCapture ? takeFromDevice : feedDevice;
+  wanted.userdata = this;
   SDL_AudioSpec obtained{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
   if (device == 0 && !reportedFailure_) {
@@ -52,69 +61,131 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz) {
 }
 
 void SdlAudio::start(dev::AudioDirection direction, int rateHz) {
-  if (direction == dev::AudioDirection::Playback) {
-    if (playback_ != 0 && playbackRateHz_ != rateHz) {
-      drainPlayback();
-      SDL_CloseAudioDevice(playback_);
-      playback_ = 0;
-    }
-    if (playback_ == 0) {
-      playback_ = openDevice(false, rateHz);
-      playbackRateHz_ = rateHz;
-      if (playback_ != 0) SDL_PauseAudioDevice(playback_, 0);
-    }
-    return;
+  if (direction == dev::AudioDirection::Playback)
+    startPlayback(rateHz);
+  else
+    startCapture(rateHz);
+  std::lock_guard lock(lock_);
+  direction_ = direction;
+  if (direction == dev::AudioDirection::Playback) playback_.startTransfer();
+}
+
+void SdlAudio::startPlayback(int rateHz) {
+  // The station sends now: what the input hears meanwhile is not wanted afterwards.
+  stopListening();
+  if (playbackDevice_ != 0 && playbackRateHz_ != rateHz) {
+    drainPlayback();
+    SDL_CloseAudioDevice(playbackDevice_);
+    playbackDevice_ = 0;
   }
-  if (capture_ != 0 && captureRateHz_ != rateHz) {
-    SDL_CloseAudioDevice(capture_);
-    capture_ = 0;
+  if (playbackDevice_ == 0) {
+    playbackDevice_ = openDevice(false, rateHz);
+    playbackRateHz_ = rateHz;
+    if (playbackDevice_ != 0) SDL_PauseAudioDevice(playbackDevice_, 0);
   }
-  if (capture_ == 0) {
-    capture_ = openDevice(true, rateHz);
+}
+
+void SdlAudio::startCapture(int rateHz) {
+  if (captureDevice_ != 0 && captureRateHz_ != rateHz) {
+    stopListening();
+    SDL_CloseAudioDevice(captureDevice_);
+    captureDevice_ = 0;
+  }
+  if (captureDevice_ == 0) {
+    captureDevice_ = openDevice(true, rateHz);
     captureRateHz_ = rateHz;
   }
-  if (capture_ != 0) {
-    // A recording hears what comes in from now on, not what piled up while nobody listened.
-    SDL_ClearQueuedAudio(capture_);
-    SDL_PauseAudioDevice(capture_, 0);
+  if (captureDevice_ == 0 || listening_) return;
+  // A first recording hears what comes in from now on, not what piled up while nobody listened.
+  {
+    std::lock_guard lock(lock_);
+    capture_.restart(rateHz);
   }
+  SDL_PauseAudioDevice(captureDevice_, 0);
+  listening_ = true;
+}
+
+void SdlAudio::stopListening() {
+  if (!listening_) return;
+  SDL_PauseAudioDevice(captureDevice_, 1);
+  listening_ = false;
+}
+
+bool SdlAudio::setsPace(std::function<void()> wake) {
+  std::lock_guard lock(lock_);
+  const SDL_AudioDeviceID device = direction_ == dev::AudioDirection::Playback ? playbackDevice_ : captureDevice_;
+  // Without a device the card keeps its own pace and its sound goes nowhere.
+  if (!wallClock_ || device == 0) return false;
+  wake_ = std::move(wake);
+  return true;
+}
+
+bool SdlAudio::readyFor(std::size_t blockSamples) {
+  std::lock_guard lock(lock_);
+  return direction_ == dev::AudioDirection::Playback ? playback_.wantsBlock(blockSamples)
+                                                     : capture_.holds(blockSamples);
 }
 
 void SdlAudio::play(std::span<const std::int16_t> samples) {
-  if (playback_ == 0) return;
-  if (wallClock_ && SDL_GetQueuedAudioSize(playback_) == 0) {
-    std::vector<std::int16_t> lead(kLeadSamples, 0);
-    SDL_QueueAudio(playback_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(std::int16_t)));
-  }
-  SDL_QueueAudio(playback_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+  if (playbackDevice_ == 0) return;
+  std::lock_guard lock(lock_);
+  playback_.push(samples);
 }
 
 void SdlAudio::capture(std::span<std::int16_t> samples) {
-  std::size_t got = 0;
-  if (capture_ != 0) {
-    Uint32 startedMs = SDL_GetTicks();
-    for (;;) {
-      got += SDL_DequeueAudio(capture_, samples.data() + got,
-                              static_cast<Uint32>((samples.size() - got) * sizeof(std::int16_t))) /
-             sizeof(std::int16_t);
-      if (got == samples.size() || SDL_GetTicks() - startedMs > kCaptureWaitMs) break;
-      SDL_Delay(1);
-    }
+  if (captureDevice_ == 0) {
+    std::fill(samples.begin(), samples.end(), std::int16_t{0});
+    return;
   }
-  std::fill(samples.begin() + static_cast<std::ptrdiff_t>(got), samples.end(), 0);
+  // Off the device's pace the card may ask before the device has delivered.
+  const Uint32 startedMs = SDL_GetTicks();
+  std::unique_lock lock(lock_);
+  while (!wake_ && !capture_.holds(samples.size()) && SDL_GetTicks() - startedMs <= kCaptureWaitMs) {
+    lock.unlock();
+    SDL_Delay(1);
+    lock.lock();
+  }
+  capture_.take(samples);
 }
 
 void SdlAudio::stop() {
-  // Playback plays out what is queued; capture stops listening.
-  if (capture_ != 0) SDL_PauseAudioDevice(capture_, 1);
+  // Playback plays out what is queued; the input goes on listening for the next recording.
+  std::lock_guard lock(lock_);
+  wake_ = nullptr;
+  if (direction_ == dev::AudioDirection::Playback) playback_.endTransfer(hostNowUs());
+}
+
+std::string SdlAudio::stallReport() const {
+  std::lock_guard lock(lock_);
+  StallTally stalls = playback_.stalls();
+  stalls.add(capture_.stalls());
+  const std::string report = stalls.report();
+  return report.empty() ? report : "sound device: " + report;
+}
+
+void SdlAudio::feedDevice(void* self, Uint8* stream, int lengthBytes) {
+  SdlAudio& audio = *static_cast<SdlAudio*>(self);
+  std::lock_guard lock(audio.lock_);
+  audio.playback_.pull(samplesIn(stream, lengthBytes), hostNowUs());
+  if (audio.wake_ && audio.direction_ == dev::AudioDirection::Playback) audio.wake_();
+}
+
+void SdlAudio::takeFromDevice(void* self, Uint8* stream, int lengthBytes) {
+  SdlAudio& audio = *static_cast<SdlAudio*>(self);
+  std::lock_guard lock(audio.lock_);
+  audio.capture_.push(samplesIn(stream, lengthBytes));
+  if (audio.wake_ && audio.direction_ == dev::AudioDirection::Capture) audio.wake_();
 }
 
 void SdlAudio::drainPlayback() {
-  if (playback_ == 0) return;
-  Uint32 queued = SDL_GetQueuedAudioSize(playback_);
-  Uint32 limitMs = 500 + static_cast<Uint32>(1000.0 * queued / sizeof(std::int16_t) / std::max(playbackRateHz_, 1));
-  Uint32 startedMs = SDL_GetTicks();
-  while (SDL_GetQueuedAudioSize(playback_) > 0 && SDL_GetTicks() - startedMs < limitMs) SDL_Delay(5);
+  if (playbackDevice_ == 0) return;
+  auto queued = [this] {
+    std::lock_guard lock(lock_);
+    return playback_.queuedSamples();
+  };
+  const Uint32 limitMs = 500 + static_cast<Uint32>(1000.0 * static_cast<double>(queued()) / std::max(playbackRateHz_, 1));
+  const Uint32 startedMs = SDL_GetTicks();
+  while (queued() > 0 && SDL_GetTicks() - startedMs < limitMs) SDL_Delay(5);
   // The device still holds its last buffer after the queue empties.
   SDL_Delay(static_cast<Uint32>(2000 * kDeviceBufferSamples / std::max(playbackRateHz_, 1)));
 }
