@@ -35,13 +35,13 @@ constexpr KeyPattern kIdFileKey = "MVID=";
 using Problem = SettingsProblem;
 
 // Replaces the first byte of the value at the first find from start; gives the find. A value
-// that is empty (its first byte the CR, or the end of the file) is refused rather than
+// that is empty (its first byte the line end, or the end of the file) is refused rather than
 // overwritten, which would join two lines.
 std::variant<std::size_t, Problem> setOption(SettingsBuffer& bytes, std::size_t start, const OptionEdit& edit) {
   auto find = findPattern(bytes, start, edit.pattern);
   if (!find) return Problem{Problem::Kind::MissingKey, std::string(edit.pattern)};
   std::size_t valueStart = *find + edit.pattern.size();
-  if (valueStart >= bytes.size() || bytes[valueStart] == kCarriageReturn)
+  if (valueStart >= bytes.size() || isLineEnd(bytes[valueStart]))
     return Problem{Problem::Kind::EmptyValue, std::string(edit.pattern)};
   bytes[valueStart] = static_cast<std::uint8_t>(edit.value);
   return *find;
@@ -64,7 +64,11 @@ std::variant<SettingsBuffer, SettingsProblem> editedSettings(std::span<const std
 
   auto idKey = findPattern(bytes, std::get<std::size_t>(waterfallId) + 1, kIdFileKey);
   if (!idKey) return Problem{Problem::Kind::MissingKey, std::string(kIdFileKey)};
-  // The option edits never touch a CR, so this is the value's length as it was read.
+  // The length replaced is that of the value at this key, the one being edited. It need not be
+  // the length at the first "MVID=" after the section header, which a key such as "OldMVID="
+  // before "WID=" can hold: counted there, the replacement would cut into the lines after this
+  // value or leave part of it behind. The option edits never touch a line end, so this is the
+  // value as it was read.
   std::size_t valueStart = *idKey + kIdFileKey.size();
   std::size_t oldValueEnd = valueEnd(bytes, valueStart);
   std::string newValue = settings.mmsstvFolder + std::string(kIdSoundFileName);

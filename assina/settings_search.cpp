@@ -21,7 +21,7 @@ std::optional<std::size_t> findPattern(std::span<const std::uint8_t> bytes, std:
 
 std::size_t valueEnd(std::span<const std::uint8_t> bytes, std::size_t start) {
   std::size_t position = start;
-  while (position < bytes.size() && bytes[position] != kCarriageReturn) ++position;
+  while (position < bytes.size() && !isLineEnd(bytes[position])) ++position;
   return position;
 }
 

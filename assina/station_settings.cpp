@@ -11,7 +11,7 @@ namespace cascata::assina {
 namespace {
 
 constexpr KeyPattern kDefineSection = "[Defi";
-constexpr std::size_t kDefineHeaderBytes = 10;  // "[Define]" and its CR LF
+constexpr std::size_t kDefineHeaderChars = 8;  // "[Define]"
 constexpr KeyPattern kLevelKey = "TXG??N=";
 constexpr KeyPattern kCallKey = "Call=";
 constexpr KeyPattern kDirectorySection = "[Dir";
@@ -48,6 +48,16 @@ std::optional<std::string> mmsstvFolder(std::span<const std::uint8_t> bytes, std
   return std::string(value.substr(0, mark)) + '\\';
 }
 
+// The header is taken to be "[Define]" and its line end: two bytes after the eight characters,
+// as MMSSTV writes it, or one when the line ends in a lone LF or CR.
+std::size_t lineAfterDefineHeader(std::span<const std::uint8_t> bytes, std::size_t header) {
+  std::size_t end = header + kDefineHeaderChars;
+  if (end >= bytes.size()) return end + 2;
+  bool crLf = bytes[end] == kCarriageReturn && end + 1 < bytes.size() && bytes[end + 1] == kLineFeed;
+  bool loneLineEnd = isLineEnd(bytes[end]) && !crLf;
+  return end + (loneLineEnd ? 1 : 2);
+}
+
 SettingsProblem missing(KeyPattern pattern) { return {SettingsProblem::Kind::MissingKey, std::string(pattern)}; }
 
 }  // namespace
@@ -61,7 +71,7 @@ std::variant<StationSettings, SettingsProblem> readStationSettings(std::span<con
 
   auto section = findPattern(bytes, 0, kDefineSection);
   if (!section) return missing(kDefineSection);
-  settings.definePosition = *section + kDefineHeaderBytes;
+  settings.definePosition = lineAfterDefineHeader(bytes, *section);
 
   auto levelKey = findPattern(bytes, settings.definePosition, kLevelKey);
   if (!levelKey) return missing(kLevelKey);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -114,6 +116,54 @@ TEST(SettingsEdit, OldIdValuesOfEveryLength) {
     EXPECT_EQ(edited, kRealisticEdited);
     EXPECT_EQ(edited.size(), before.size() + newValue.size() - oldValue.size());
   }
+}
+
+// The fixture's lines with the line end chosen for each (by its index), in place of CR LF.
+std::string withLineEnds(const std::string& crLfText, const std::function<std::string(int)>& lineEnd) {
+  std::string text;
+  int line = 0;
+  for (std::size_t at = 0, next; (next = crLfText.find("\r\n", at)) != std::string::npos; at = next + 2)
+    text += crLfText.substr(at, next - at) + lineEnd(line++);
+  return text;
+}
+
+// Edited with sed or a Linux editor, a file has LF line ends, or a mix: each line keeps its
+// own, and no value runs on into the next line.
+TEST(SettingsEdit, LinesEndingInLfOrCrLfAreReadAndKeptAsTheyEnd) {
+  auto lineOf = [](const std::string& key) {
+    std::size_t at = kRealisticSettings.find(key);
+    return static_cast<int>(std::count(kRealisticSettings.begin(), kRealisticSettings.begin() + at, '\n'));
+  };
+  const int idLine = lineOf("\r\nMVID=") + 1;
+  const int headerLine = lineOf("[Define]");
+  const struct {
+    const char* name;
+    std::function<std::string(int)> lineEnd;
+  } cases[] = {
+      {"all LF", [](int) { return "\n"; }},
+      {"every other line LF", [](int line) { return line % 2 ? "\n" : "\r\n"; }},
+      {"only the ID line LF", [=](int line) { return line == idLine ? "\n" : "\r\n"; }},
+      {"only the section header LF", [=](int line) { return line == headerLine ? "\n" : "\r\n"; }},
+      {"all CR", [](int) { return "\r"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = withLineEnds(kRealisticSettings, c.lineEnd);
+    StationSettings settings = settingsOf(before);
+    EXPECT_EQ(settings.outputLevel, 16384);
+    EXPECT_EQ(settings.callSign, "PY2XYZ");
+    EXPECT_EQ(settings.mmsstvFolder, "C:\\MMSSTV\\");
+    EXPECT_EQ(before.substr(settings.definePosition, 6), "TXGa=1");
+    EXPECT_EQ(editedText(before), withLineEnds(kRealisticEdited, c.lineEnd));
+  }
+}
+
+// The value replaced is the one at the key edited, whatever an earlier key ending in "MVID="
+// holds.
+TEST(SettingsEdit, AnEarlierKeyEndingInTheIdKeyDoesNotSetTheLengthReplaced) {
+  const std::string earlier = "OldMVID=C:\\A\\much\\longer\\earlier\\value.mmv\r\n";
+  std::string before = replacedOnce(kRealisticSettings, "Calls=3\r\n", "Calls=3\r\n" + earlier);
+  EXPECT_EQ(editedText(before), replacedOnce(kRealisticEdited, "Calls=3\r\n", "Calls=3\r\n" + earlier));
 }
 
 TEST(SettingsEdit, SecondRunFindsAndReplacesItsOwnValue) {
