@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/pc.hpp"
 #include "riscotom/canvas_bitmap.hpp"
@@ -12,7 +11,7 @@
 #include "riscotom/editor_state.hpp"
 #include "riscotom/mouse.hpp"
 #include "riscotom/palette.hpp"
-#include "riscotom/pending_file.hpp"
+#include "platform/runtime/file.hpp"
 #include "riscotom/text_window.hpp"
 #include "soundfile/sound_file_format.hpp"
 
@@ -65,16 +64,17 @@ struct WriteFailure {
   rt::IoResult result;
 };
 
-// Both files go to temporary files first, and only when both are whole do they replace the
-// old ones, so a new sound never stands beside an old picture.
+// Each file is written under a temporary name and both are put in place only when both are
+// whole, so a new sound never stands beside an old picture.
 std::optional<WriteFailure> writeBoth(Editor& editor, const Canvas& canvas, int highestRow, double scale,
                                       const std::string& soundName, const std::string& pictureName) {
-  PendingFile sound(editor.pc.runtime, soundName);
-  PendingFile picture(editor.pc.runtime, pictureName);
-  rt::IoResult result = sound.create();
+  rt::File sound(editor.pc.runtime, soundName, 1);
+  rt::File picture(editor.pc.runtime, pictureName, 1);
+  rt::IoResult result = sound.tryCreate();
   if (result != rt::IoResult::Ok) return WriteFailure{soundName, result};
-  const std::uint32_t sampleCount = static_cast<std::uint32_t>(kRowSamples * highestRow);
-  result = sound.write(soundfile::soundFileHeader(soundfile::SoundFileKind::Mmv, sampleCount));
+  const std::vector<std::uint8_t> header =
+      soundfile::soundFileHeader(soundfile::SoundFileKind::Mmv, static_cast<std::uint32_t>(kRowSamples * highestRow));
+  result = sound.tryWrite(header.data(), header.size());
   std::vector<std::uint8_t> rowBytes(2 * kRowSamples);
   const bool written = result == rt::IoResult::Ok &&
                        writeCanvasSound(editor.pc.graphics, editor.pc.runtime, editor.tables, canvas, highestRow,
@@ -83,23 +83,20 @@ std::optional<WriteFailure> writeBoth(Editor& editor, const Canvas& canvas, int 
                                             rowBytes[2 * i] = static_cast<std::uint8_t>(samples[i] & 0xFF);
                                             rowBytes[2 * i + 1] = static_cast<std::uint8_t>((samples[i] >> 8) & 0xFF);
                                           }
-                                          result = sound.write(rowBytes);
+                                          result = sound.tryWrite(rowBytes.data(), rowBytes.size());
                                           return result == rt::IoResult::Ok;
                                         });
   if (!written) return WriteFailure{soundName, result};
-  if ((result = sound.finish()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
+  if ((result = sound.tryFinish()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
 
-  if ((result = picture.create()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
-  if ((result = picture.write(encodeCanvasBitmap(canvas))) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
-  if ((result = picture.finish()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
+  const BitmapBytes pictureBytes = encodeCanvasBitmap(canvas);
+  if ((result = picture.tryCreate()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
+  if ((result = picture.tryWrite(pictureBytes.data(), pictureBytes.size())) != rt::IoResult::Ok)
+    return WriteFailure{pictureName, result};
+  if ((result = picture.tryFinish()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
 
-  // A rename bound to fail is found before either file is put in place.
-  for (const std::string& target : {soundName, pictureName}) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(target, ignored)) return WriteFailure{target, rt::IoResult::AccessDenied};
-  }
-  if ((result = sound.commit()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
-  if ((result = picture.commit()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
+  if ((result = sound.tryPutInPlace()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
+  if ((result = picture.tryPutInPlace()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
   return std::nullopt;
 }
 

@@ -76,6 +76,11 @@ TEST_F(FileCommandsTest, TheNameTakesEightCharactersNeverASpaceAndGeneratingAgai
   EXPECT_EQ(sizeOf("abcdefgh.mmv"), 4u + 20 * 7800);
   EXPECT_TRUE(pictureIn("abcdefgh.bmp").white(20, 7));
   EXPECT_EQ(filesHere(), (Files{"abcdefgh.bmp", "abcdefgh.mmv"}));
+
+  // A file that differs only in case is the one replaced, as DOS knew no case.
+  EditorRun upper(drawing + generateAs("ABCDEFGH") + "key Esc\n");
+  EXPECT_EQ(filesHere(), (Files{"abcdefgh.bmp", "abcdefgh.mmv"}));
+  EXPECT_EQ(sizeOf("abcdefgh.mmv"), 4u + 3 * 7800);
 }
 
 TEST_F(FileCommandsTest, EveryWayOutOfThePromptSaysWhyAndPutsTheTextCursorBack) {
@@ -223,7 +228,8 @@ TEST_F(FileCommandsTest, AWholeSessionWritesWhatIsOnTheScreenAndLoadsItBackToThe
   });
   EXPECT_TRUE(readFile("sessao.mmv") == std::string(expected.begin(), expected.end()));
 
-  EditorRun second(clickButton(kClearAll) + loadAs("SESSAO") + loadAs("sessao") + generateAs("outra") + "key Esc\n");
+  // Typed in another case, as on DOS.
+  EditorRun second(clickButton(kClearAll) + loadAs("SESSAO") + generateAs("outra") + "key Esc\n");
   EXPECT_EQ(second.canvas(), drawn);
   EXPECT_EQ(readFile("outra.bmp"), readFile("sessao.bmp"));
   EXPECT_EQ(readFile("outra.mmv"), readFile("sessao.mmv"));
