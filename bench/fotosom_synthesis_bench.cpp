@@ -1,16 +1,16 @@
 // Both passes of the largest conversion: a 160 x 160 picture, 2400 Hz wide, 400 ms per row,
-// 708,400 samples (64.25 s of sound) per pass, with the live displays and the file written.
+// 708,400 samples (64.25 s of sound), with the live displays and the file written. The
+// figures are medians over repetitions, on one core, two and all.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "bench/real_time_figures.hpp"
 #include "fotosom/amplitude_grid.hpp"
 #include "fotosom/picture_synthesizer.hpp"
-#include "fotosom/worker_pool.hpp"
 #include "platform/pc.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "soundfile/level_adjuster.hpp"
 #include "soundfile/sound_file_writer.hpp"
 
@@ -19,9 +19,10 @@ namespace {
 using namespace cascata;
 
 constexpr double kSoundSeconds = 708400.0 / 11025.0;
-constexpr double kColumnSamplesPerConversion = 2.0 * 160 * 708400;
+// Pass 1 sums them; pass 2 scales what pass 1 kept.
+constexpr double kColumnSamplesPerConversion = 160.0 * 708400;
 
-double oneCoreSeconds = 0;
+bench::RealTimeFigures figures(kSoundSeconds);
 
 fotosom::AmplitudeGrid largestPicture() {
   fotosom::AmplitudeGrid grid;
@@ -33,7 +34,6 @@ fotosom::AmplitudeGrid largestPicture() {
 }
 
 void convertLargestPicture(benchmark::State& state) {
-  const auto workerCount = static_cast<unsigned>(state.range(0));
   const fotosom::AmplitudeGrid grid = largestPicture();
   int rowSumLimit = 0;
   for (int r = 1; r <= 160; ++r) {
@@ -47,10 +47,8 @@ void convertLargestPicture(benchmark::State& state) {
   rt::Runtime runtime("fotosom", std::make_unique<rt::VirtualClock>());
   Pc pc(runtime);
   pc.graphics.open();
-  fotosom::WorkerPool workers(workerCount);
-  double totalSeconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  rt::WorkerPool workers(static_cast<unsigned>(state.range(0)));
+  figures.run(state, workers, [&] {
     runtime.run([&] {
       fotosom::PictureSynthesizer synthesizer(runtime, pc.graphics, workers);
       synthesizer.prepare(grid, 2400, 400, rowSumLimit);
@@ -61,23 +59,14 @@ void convertLargestPicture(benchmark::State& state) {
       synthesizer.write(level, writer);
       writer.close();
     });
-    totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
+  });
   std::filesystem::remove(stem + ".wav");
-  const double secondsPerConversion = totalSeconds / static_cast<double>(state.iterations());
-  if (workerCount == 1) oneCoreSeconds = secondsPerConversion;
-  state.counters["column_samples_per_s_per_core"] = kColumnSamplesPerConversion / secondsPerConversion / workerCount;
-  state.counters["times_real_time"] = kSoundSeconds / secondsPerConversion;
-  if (oneCoreSeconds > 0) state.counters["speed_up_over_one_core"] = oneCoreSeconds / secondsPerConversion;
+  state.counters["column_samples_per_s_per_core"] =
+      kColumnSamplesPerConversion * state.counters["x_real_time"] / kSoundSeconds / workers.size();
 }
 
 }  // namespace
 
-BENCHMARK(convertLargestPicture)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(convertLargestPicture)->Apply(bench::oneTwoAndAllCores);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,14 @@
 // The largest sound politon makes: three lines of ten characters, 63 rows, 252,000 samples
-// (22.9 s of sound), with the peak trace drawn, into extended memory and a WAV file.
+// (22.9 s of sound), with the peak trace drawn, into extended memory and a WAV file. The
+// figures are medians over repetitions, on one core, two and all.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 
+#include "bench/real_time_figures.hpp"
 #include "platform/pc.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "politon/peak_trace.hpp"
 #include "politon/sound_size.hpp"
 #include "politon/sound_store.hpp"
@@ -21,7 +23,10 @@ using namespace cascata::politon;
 
 constexpr double kSoundSeconds = soundSamples(kMaxRows) / 11025.0;
 
-void synthesizeLargestSound(benchmark::State& state, const TextLines& lines) {
+bench::RealTimeFigures typicalFigures(kSoundSeconds);
+bench::RealTimeFigures densestFigures(kSoundSeconds);
+
+void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& figures, const TextLines& lines) {
   const std::string stem = (std::filesystem::temp_directory_path() / ("politon_bench_" + std::to_string(::getpid()))).string();
   rt::Runtime runtime("politon", std::make_unique<rt::VirtualClock>());
   Pc pc(runtime);
@@ -35,8 +40,9 @@ void synthesizeLargestSound(benchmark::State& state, const TextLines& lines) {
   std::uint16_t handle = 0;
   const machine::FarPointer blockBuffer = pc.machine.reserveGlobal(kBlockBytes);
   if (!xms.XmsAlloc(handle, storeSizeKb(rows))) state.SkipWithError("no extended memory");
+  rt::WorkerPool workers(static_cast<unsigned>(state.range(0)));
 
-  for (auto _ : state) {
+  figures.run(state, workers, [&] {
     runtime.run([&] {
       soundfile::SoundFileWriter file(runtime);
       file.open(soundfile::SoundFileKind::Wav, stem, static_cast<std::uint32_t>(soundSamples(rows)));
@@ -44,24 +50,23 @@ void synthesizeLargestSound(benchmark::State& state, const TextLines& lines) {
       trace.drawFrame(soundBytes(rows));
       SoundStore store(pc.machine, xms, blockBuffer, handle, &file);
       BlockBuffer buffer(store);
-      synthesizeTones(matrix, tables, rows, buffer, trace);
+      synthesizeTones(matrix, tables, rows, buffer, trace, workers);
       store.finish();
     });
-  }
+  });
   std::filesystem::remove(stem + ".wav");
-  // Seconds of sound made per second of work: how many times faster than real time.
-  state.counters["x_real_time"] =
-      benchmark::Counter(kSoundSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void typicalText(benchmark::State& state) {
-  synthesizeLargestSound(state, {"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"});
+  synthesizeLargestSound(state, typicalFigures, {"CQ CQ CQ D", "E PX0AAA K", "73 E BONS!"});
 }
 // Wide letters light the most pixels per row, the most sines per sample.
-void densestText(benchmark::State& state) { synthesizeLargestSound(state, {"MMMMMMMMMM", "WWWWWWWWWW", "##########"}); }
+void densestText(benchmark::State& state) {
+  synthesizeLargestSound(state, densestFigures, {"MMMMMMMMMM", "WWWWWWWWWW", "##########"});
+}
 
-BENCHMARK(typicalText)->Unit(benchmark::kMillisecond);
-BENCHMARK(densestText)->Unit(benchmark::kMillisecond);
+BENCHMARK(typicalText)->Apply(bench::oneTwoAndAllCores);
+BENCHMARK(densestText)->Apply(bench::oneTwoAndAllCores);
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "fotosom/picture_screens.hpp"
 #include "fotosom/picture_synthesizer.hpp"
 #include "fotosom/progress_display.hpp"
-#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
 #include "soundfile/level_adjuster.hpp"
@@ -81,7 +81,7 @@ void restoreLeftPanels(gfx::Graphics& graphics) {
   drawCredits(graphics);
 }
 
-Step convert(Pc& pc, ConverterState& state, WorkerPool& workers) {
+Step convert(Pc& pc, ConverterState& state, rt::WorkerPool& workers) {
   gfx::Graphics& graphics = pc.graphics;
   clearArea(graphics, 31, 251, 229, 448);
   clearArea(graphics, 31, 31, 229, 209);
@@ -125,7 +125,7 @@ Step convert(Pc& pc, ConverterState& state, WorkerPool& workers) {
 
 // From the name prompt to the end of a conversion, as often as an all-black picture sends
 // the user back to the name.
-Step askPictureAndConvert(Pc& pc, ConverterState& state, WorkerPool& workers) {
+Step askPictureAndConvert(Pc& pc, ConverterState& state, rt::WorkerPool& workers) {
   for (;;) {
     if (!askAcceptedPicture(pc, state)) return Step::Quit;
     showPictureSummary(pc.graphics, state.pictureFileName, state.picture.width, state.picture.height,
@@ -140,7 +140,7 @@ Step askPictureAndConvert(Pc& pc, ConverterState& state, WorkerPool& workers) {
   }
 }
 
-Step runFromHelpPages(Pc& pc, ConverterState& state, WorkerPool& workers) {
+Step runFromHelpPages(Pc& pc, ConverterState& state, rt::WorkerPool& workers) {
   drawFirstHelpPage(pc.graphics);
   drawCredits(pc.graphics);
   state.currentDirectory = pc.runtime.currentDirectory();
@@ -166,7 +166,7 @@ void runConverter(Pc& pc) {
   drawTitlePanels(graphics);
 
   ConverterState state;
-  WorkerPool workers;
+  rt::WorkerPool workers;
   while (runFromHelpPages(pc, state, workers) == Step::StartAgain) {
   }
   graphics.close();

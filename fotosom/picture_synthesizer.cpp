@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "platform/runtime/rounding.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "soundfile/level_adjuster.hpp"
@@ -19,7 +19,7 @@ constexpr std::size_t kPieceSamples = 1024;
 constexpr std::uint32_t kWaveformBars = 330;
 }  // namespace
 
-PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers,
+PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, rt::WorkerPool& workers,
                                        SumKernel kernel)
     : runtime_(runtime), graphics_(graphics), workers_(workers), kernel_(kernel) {}
 
@@ -70,7 +70,7 @@ void PictureSynthesizer::renderPass(float barScale, int barDivisor, const Segmen
   }
   // Whatever ends the pass early (a stop, a failing write), no worker may outlive it.
   struct StopWorkers {
-    WorkerPool& workers;
+    rt::WorkerPool& workers;
     ~StopWorkers() { workers.abandon(); }
   } stopWorkers{workers_};
 

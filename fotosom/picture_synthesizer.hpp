@@ -15,15 +15,14 @@ class Graphics;
 }
 namespace cascata::rt {
 class Runtime;
-}
+class WorkerPool;
+}  // namespace cascata::rt
 namespace cascata::soundfile {
 class LevelAdjuster;
 class SoundFileWriter;
 }  // namespace cascata::soundfile
 
 namespace cascata::fotosom {
-
-class WorkerPool;
 
 // Turns the amplitude grid into sound, twice over the same raw values: once to find the
 // level, once to write. Pass 1 computes the samples on all workers and keeps them; this thread
@@ -34,7 +33,7 @@ class PictureSynthesizer {
   using SegmentConsumer = std::function<void(std::span<const std::int32_t>)>;
 
   // kernel: how the columns are summed, where the processor allows it.
-  PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, WorkerPool& workers,
+  PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& graphics, rt::WorkerPool& workers,
                      SumKernel kernel = SumKernel::Avx2);
   ~PictureSynthesizer();
   // The displays and the signal refer to the grid and plan held here.
@@ -62,7 +61,7 @@ class PictureSynthesizer {
 
   rt::Runtime& runtime_;
   gfx::Graphics& graphics_;
-  WorkerPool& workers_;
+  rt::WorkerPool& workers_;
   SumKernel kernel_;
   AmplitudeGrid grid_;
   SynthesisPlan plan_;

@@ -5,6 +5,7 @@
 
 #include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "politon/credits.hpp"
 #include "politon/generation_screen.hpp"
 #include "politon/peak_trace.hpp"
@@ -115,7 +116,8 @@ void generate(PolitonRun& run) {
 
   SoundStore store(pc.machine, run.xms, run.blockBuffer, run.handle, file ? &*file : nullptr);
   BlockBuffer buffer(store);
-  synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace);
+  rt::WorkerPool workers;
+  synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace, workers);
   store.finish();
 
   pc.graphics.close();

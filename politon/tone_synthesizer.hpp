@@ -5,6 +5,10 @@
 #include "politon/tone_matrix.hpp"
 #include "politon/tone_tables.hpp"
 
+namespace cascata::rt {
+class WorkerPool;
+}
+
 namespace cascata::politon {
 
 class PeakTrace;
@@ -15,8 +19,9 @@ std::int16_t toneSample(float sum);
 
 // Row 1 first: 4000 samples per row, each the faded sum of the sines of the row's lit
 // columns, every row starting its tones afresh. The blocks go to the buffer's sink, the last
-// one padded with zeros; every sum goes to the trace.
+// one padded with zeros; every sum goes to the trace. The sums are worked out on the workers,
+// the blocks and the trace made on this thread.
 void synthesizeTones(const ToneMatrix& matrix, const ToneTables& tables, std::int32_t rows, BlockBuffer& buffer,
-                     PeakTrace& trace);
+                     PeakTrace& trace, rt::WorkerPool& workers);
 
 }  // namespace cascata::politon

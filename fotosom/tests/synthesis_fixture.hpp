@@ -5,7 +5,7 @@
 
 #include "fotosom/amplitude_grid.hpp"
 #include "fotosom/picture_synthesizer.hpp"
-#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::fotosom::testing {
@@ -52,7 +52,7 @@ struct SynthesisBench {
 
   rt::Runtime runtime{"fotosom", std::make_unique<rt::VirtualClock>()};
   Pc pc{runtime};
-  WorkerPool workers;
+  rt::WorkerPool workers;
   std::unique_ptr<PictureSynthesizer> synthesizer;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime/worker_pool.hpp"
 #include "politon/peak_trace.hpp"
 #include "politon/sound_size.hpp"
 #include "politon/sound_store.hpp"
@@ -29,6 +30,7 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
       {{"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, 2874203866097399568u, 9106915662138694857u},
       {{"i", "", ""}, 16720058703125311077u, 13466780458104245395u},
   };
+  for (unsigned workerCount : {1u, 0u})
   for (const Case& c : cases) {
     testing::Drawing drawing;
     Pc& pc = drawing.pc;
@@ -46,11 +48,12 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
       trace.drawFrame(soundBytes(rows));
       SoundStore store(pc.machine, xms, stagingBuffer, handle, &file);
       BlockBuffer buffer(store);
-      synthesizeTones(matrix, makeToneTables(), rows, buffer, trace);
+      rt::WorkerPool workers(workerCount);
+      synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers);
       store.finish();
     });
-    EXPECT_EQ(checksum(readFile("TEXT.wav")), c.file) << c.lines[0];
-    EXPECT_EQ(checksum(pc.screen.pixels()), c.screen) << c.lines[0];
+    EXPECT_EQ(checksum(readFile("TEXT.wav")), c.file) << c.lines[0] << ", workers " << workerCount;
+    EXPECT_EQ(checksum(pc.screen.pixels()), c.screen) << c.lines[0] << ", workers " << workerCount;
   }
 }
 

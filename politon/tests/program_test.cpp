@@ -20,6 +20,7 @@
 #include "politon/tests/politon_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "politon/tone_synthesizer.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "soundfile/sound_file_format.hpp"
 #include "sounddrv/xms_store.hpp"
 
@@ -105,7 +106,8 @@ std::vector<std::int16_t> expectedSound(const TextLines& lines, std::int32_t& ro
   rows = layOutToneText(drawing.pc.graphics, lines, matrix);
   BlockBuffer buffer(sink);
   PeakTrace trace(drawing.pc.graphics);
-  synthesizeTones(matrix, makeToneTables(), rows, buffer, trace);
+  rt::WorkerPool workers;
+  synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers);
   return sink.samples;
 }
 

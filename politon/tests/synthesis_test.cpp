@@ -9,6 +9,7 @@
 #include "politon/peak_trace.hpp"
 #include "politon/tests/politon_fixture.hpp"
 #include "politon/tone_synthesizer.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "politon/tone_tables.hpp"
 
 namespace cascata::politon {
@@ -35,7 +36,8 @@ Synthesis synthesize(const ToneMatrix& matrix, std::int32_t rows) {
   CollectingSink sink;
   BlockBuffer buffer(sink);
   PeakTrace trace(drawing.pc.graphics);
-  synthesizeTones(matrix, makeToneTables(), rows, buffer, trace);
+  rt::WorkerPool workers;
+  synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers);
   return {sink.samples, sink.blocks};
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace cascata::fotosom {
+namespace cascata::rt {
 
 // Threads kept for the whole conversion, so that handing out work does not pay for starting
 // threads. Work is cut into pieces that each thread takes, in order, as it finishes the one
@@ -61,4 +61,4 @@ class WorkerPool {
   bool stopping_ = false;
 };
 
-}  // namespace cascata::fotosom
+}  // namespace cascata::rt

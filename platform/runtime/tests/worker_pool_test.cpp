@@ -1,4 +1,4 @@
-#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/worker_pool.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace cascata::fotosom {
+namespace cascata::rt {
 namespace {
 
 TEST(WorkerPoolTest, EveryIndexIsWorkedOnceWhateverThePoolAndPieceSizes) {
@@ -73,4 +73,4 @@ TEST(WorkerPoolTest, AbandonedWorkStopsAtWholePiecesAndThePoolTakesNewWork) {
 }
 
 }  // namespace
-}  // namespace cascata::fotosom
+}  // namespace cascata::rt

@@ -1,4 +1,4 @@
-#include "fotosom/worker_pool.hpp"
+#include "platform/runtime/worker_pool.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <sched.h>
 #endif
 
-namespace cascata::fotosom {
+namespace cascata::rt {
 
 namespace {
 // The processors this process may run on (a container or taskset may allow fewer than exist).
@@ -100,4 +100,4 @@ void WorkerPool::serve() {
   }
 }
 
-}  // namespace cascata::fotosom
+}  // namespace cascata::rt
