@@ -16,11 +16,10 @@ PcDevices::PcDevices(machine::Machine& machine, const DevicesConfig& config)
   for (int index = 0; index < 4; ++index) {
     bios.setSerialTimeout(index, 1);
     bios.setComBase(index, 0);
-    if (!config.serialPorts[index]) continue;
-    // COM1 and COM3 share IRQ 4, COM2 and COM4 IRQ 3.
-    Uart8250::Config uart{kSerialBases[index], index % 2 == 0 ? 4 : 3};
-    serialPorts_[index].emplace(machine.ports(), machine.deviceClock(), pic_.line(uart.irq), uart);
-    bios.setComBase(index, uart.basePort);
+    const std::optional<Uart8250::Config>& uart = config.serialPorts[index];
+    if (!uart) continue;
+    serialPorts_[index].emplace(machine.ports(), machine.deviceClock(), pic_.line(uart->irq), *uart);
+    bios.setComBase(index, uart->basePort);
     ++count;
   }
   bios.setSerialPortCount(count);

@@ -9,6 +9,7 @@
 #include "platform/devices/pic.hpp"
 #include "platform/devices/sb16_dsp.hpp"
 #include "platform/devices/serial_link.hpp"
+#include "platform/devices/serial_ports_config.hpp"
 #include "platform/devices/sound_card_setting.hpp"
 #include "platform/devices/uart_8250.hpp"
 #include "platform/devices/xms_driver.hpp"
@@ -23,8 +24,7 @@ struct DevicesConfig {
   static constexpr std::uint32_t kDefaultXmsKb = dev::kDefaultXmsKb;
   SoundCardConfig soundCard = Sb16Dsp::Config{};
   XmsConfig xmsKb = kDefaultXmsKb;
-  // Which of COM1..COM4 have a UART at their standard base.
-  std::array<bool, 4> serialPorts{};
+  SerialPortsConfig serialPorts{};  // none by default
 };
 
 // The devices the sound programs rely on, plugged into a machine: the interrupt controllers,
@@ -46,8 +46,6 @@ class PcDevices {
   void attachAudio(AudioStream* stream);
   // The host serial backend behind COMn (index n - 1); it must outlive the devices.
   void attachSerial(int index, SerialLink* link);
-
-  static constexpr std::array<std::uint16_t, 4> kSerialBases = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
 
  private:
   InterruptControllers pic_;

@@ -33,10 +33,12 @@ InterruptControllers::~InterruptControllers() {
 }
 
 bool InterruptControllers::inService(int irq) const {
+  if (irq < 0 || irq >= kLineCount) return false;
   return (chips_[irq / 8].inService >> (irq % 8)) & 1;
 }
 
 void InterruptControllers::setLine(int irq, bool high) {
+  if (irq < 0 || irq >= kLineCount) return;
   Chip& chip = chips_[irq / 8];
   std::uint8_t bit = static_cast<std::uint8_t>(1u << (irq % 8));
   bool wasHigh = chip.lines & bit;

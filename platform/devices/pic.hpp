@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/machine/cpu.hpp"
 #include "platform/machine/port_bus.hpp"
@@ -33,12 +34,15 @@ class InterruptControllers final : public machine::InterruptController {
   InterruptControllers(const InterruptControllers&) = delete;
   InterruptControllers& operator=(const InterruptControllers&) = delete;
 
+  static constexpr int kLineCount = 16;
+
   IrqLine line(int irq) { return IrqLine(*this, irq); }
+  // A line outside IRQ 0..15 is wired to nothing: it changes nothing.
   void setLine(int irq, bool high);
 
   std::optional<std::uint8_t> acknowledge() override;
 
-  // Whether an IRQ is in service (tests look).
+  // Whether an IRQ is in service (tests look); never one outside 0..15.
   bool inService(int irq) const;
 
  private:

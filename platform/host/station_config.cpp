@@ -68,9 +68,9 @@ void readSerial(const Environment& environment, CheckedStationConfig& checked) {
     const std::string variable = "CASCATA_COM" + std::to_string(index + 1);
     serial.ports[index] = environment(variable.c_str());
     std::string reason;
-    const bool wired = createSerialBackend(serial.ports[index], reason) != nullptr;
+    if (createSerialBackend(serial.ports[index], reason))
+      checked.config.devices.serialPorts[index] = dev::standardSerialPort(static_cast<int>(index));
     if (!reason.empty()) checked.problems.push_back(variable + ": " + reason);
-    checked.config.devices.serialPorts[index] = wired;
   }
   serial.tracePath = environment("CASCATA_SERIAL_TRACE");
 }

@@ -104,6 +104,21 @@ TEST_F(PicBoard, ReinitialisingMovesTheVectorsAndOcw3ReadsTheInServiceRegister) 
   EXPECT_EQ(taken, std::vector<std::uint8_t>{0x0D});
 }
 
+TEST_F(PicBoard, ALineOutsideTheSixteenIsWiredToNothing) {
+  ports().writeByte(0x21, 0x00);
+  ports().writeByte(0xA1, 0x00);
+  const std::uint8_t masterRequests = ports().readByte(0x20), slaveRequests = ports().readByte(0xA0);
+  for (int irq : {-1, 16, 1000}) {
+    raise(irq);
+    EXPECT_FALSE(devices.interruptControllers().inService(irq)) << irq;
+  }
+  EXPECT_TRUE(taken.empty());
+  EXPECT_EQ(ports().readByte(0x20), masterRequests);
+  EXPECT_EQ(ports().readByte(0xA0), slaveRequests);
+  raise(5);
+  EXPECT_EQ(taken, std::vector<std::uint8_t>{0x0D}) << "the real lines still work";
+}
+
 TEST_F(PicBoard, AnUnhookedIrqIsEndedByTheFirmwaresDefaultHandler) {
   ports().writeByte(0x21, 0x00);
   raise(4);  // vector 0Ch untouched

@@ -26,7 +26,8 @@ struct CableEnd final : SerialLink {
 
 DevicesConfig withPorts(std::array<bool, 4> ports) {
   DevicesConfig config;
-  config.serialPorts = ports;
+  for (int index = 0; index < 4; ++index)
+    if (ports[index]) config.serialPorts[index] = standardSerialPort(index);
   return config;
 }
 

@@ -54,7 +54,11 @@ TEST(StationConfig, ValuesAreTakenWithBackendNamesInAnyCase) {
   EXPECT_FALSE(checked.config.devices.soundCard);
   EXPECT_EQ(checked.config.devices.xmsKb, 65535u);
   EXPECT_EQ(checked.config.serial.ports[1], "Loopback");
-  EXPECT_EQ(checked.config.devices.serialPorts, (std::array<bool, 4>{false, true, false, false}));
+  const dev::SerialPortsConfig& uarts = checked.config.devices.serialPorts;
+  EXPECT_FALSE(uarts[0] || uarts[2] || uarts[3]);
+  ASSERT_TRUE(uarts[1]);
+  EXPECT_EQ(uarts[1]->basePort, 0x2F8);
+  EXPECT_EQ(uarts[1]->irq, 3);
   EXPECT_TRUE(configFor({{"CASCATA_SOUND_CARD", "Sb16"}}).config.devices.soundCard);
   EXPECT_EQ(configFor({{"CASCATA_XMS_KB", "None"}}).config.devices.xmsKb, std::nullopt);
   EXPECT_EQ(configFor({{"CASCATA_XMS_KB", "0"}}).config.devices.xmsKb, 0u);
