@@ -19,7 +19,7 @@ class LoopbackPlug : public test_support::InTempFolder {
   int run(const std::string& script) {
     rt::Runtime runtime("pinoscom", std::make_unique<rt::VirtualClock>());
     dev::DevicesConfig config;
-    config.serialPorts[0] = true;
+    config.serialPorts[0] = dev::standardSerialPort(0);
     Pc pc(runtime, config);
     pc.devices.attachSerial(0, &plug);
     host::HeadlessBackend backend(pc, host::parseScript(script).commands);
