@@ -4,15 +4,18 @@
 
 #include "platform/host/headless_backend.hpp"
 #include "platform/host/station_config.hpp"
+#include "platform/host/terminal/terminal_backend.hpp"
 #include "platform/host/window_backend.hpp"
 
 namespace cascata::host {
 
 std::span<const DisplayEntry> displayTable() {
-  static const std::array<DisplayEntry, 2> table = {{
-      {"window", "an SDL2 window with the keyboard and mouse", true, true,
+  static const std::array<DisplayEntry, 3> table = {{
+      {"terminal", "the text page in the terminal the program was started from, with its keys", true, false, true,
+       [](Pc& pc, const StationConfig&, std::string& reason) { return createTerminalBackend(pc, reason); }},
+      {"window", "an SDL2 window with the keyboard and mouse", true, true, false,
        [](Pc& pc, const StationConfig&, std::string& reason) { return createWindowBackend(pc, reason); }},
-      {"headless", "no display: input from the script of CASCATA_SCRIPT, on the virtual clock", false, false,
+      {"headless", "no display: input from the script of CASCATA_SCRIPT, on the virtual clock", false, false, false,
        [](Pc& pc, const StationConfig& config, std::string&) -> std::unique_ptr<DisplayBackend> {
          return std::make_unique<HeadlessBackend>(pc, config.script);
        }},

@@ -1,5 +1,7 @@
 #include "platform/host/launch.hpp"
 
+#include <unistd.h>
+
 #include <array>
 #include <memory>
 
@@ -67,7 +69,8 @@ void makeStation(Station& station, const std::string& programName, bool wallCloc
 }
 
 // The first display of the list that opens, on its own clock; failures before it are told.
-void openDisplay(Station& station, const std::string& programName, const StationConfig& config) {
+// Nothing opened gives the reasons, all in one line.
+std::string openDisplay(Station& station, const std::string& programName, const StationConfig& config) {
   std::string failed, reasons;
   for (const DisplayEntry* entry : config.displays) {
     makeStation(station, programName, entry->wallClock, config);
@@ -75,14 +78,16 @@ void openDisplay(Station& station, const std::string& programName, const Station
     station.display = entry->create(*station.pc, config, reason);
     if (station.display) {
       if (!reasons.empty()) rt::tellOperator("no " + failed + " (" + reasons + "); running " + entry->name);
-      return;
+      return {};
     }
     failed += (failed.empty() ? "" : ", ") + std::string(entry->name);
     reasons += (reasons.empty() ? "" : "; ") + reason;
   }
   // Nothing could be opened: the program learns it when it starts its graphics screen.
   makeStation(station, programName, true, config);
-  station.display = std::make_unique<NoDisplay>(reasons.empty() ? "no display" : reasons);
+  if (reasons.empty()) reasons = "no display";
+  station.display = std::make_unique<NoDisplay>(reasons);
+  return "no " + failed + " (" + reasons + ")";
 }
 
 bool attachAudio(Station& station, const StationConfig& config) {
@@ -120,14 +125,20 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
 
 }  // namespace
 
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program) {
+int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
   rt::installStopSignals();
-  const CheckedStationConfig checked = readStationConfig(processEnvironment());
+  const ProgramDisplay shown{screen == ProgramScreen::Text, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)};
+  const CheckedStationConfig checked = readStationConfig(processEnvironment(), shown);
   for (const std::string& problem : checked.problems) rt::tellOperator(problem);
   if (!checked.problems.empty()) return kBadSetupStatus;
 
   Station station;
-  openDisplay(station, programName, checked.config);
+  const std::string noDisplay = openDisplay(station, programName, checked.config);
+  // A text-mode program starts no graphics to learn it, and would wait for keys that never come.
+  if (!noDisplay.empty() && screen == ProgramScreen::Text) {
+    rt::tellOperator(std::string(kDisplayVariable) + ": " + noDisplay);
+    return kBadSetupStatus;
+  }
   if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });

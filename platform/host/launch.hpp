@@ -11,7 +11,10 @@ namespace cascata::host {
 // the first display of CASCATA_DISPLAY that can be had (a comma list tried in order; by
 // default a window where a display exists, else headless with the script of CASCATA_SCRIPT)
 // on the clock that goes with it, builds the Pc of the configuration, runs the program through
-// its exit chain and gives the exit status.
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program);
+// its exit chain and gives the exit status. A text-mode program started from a terminal is
+// shown in that terminal by default.
+enum class ProgramScreen { Graphics, Text };
+int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program,
+                  ProgramScreen screen = ProgramScreen::Graphics);
 
 }  // namespace cascata::host

@@ -9,25 +9,39 @@ namespace cascata::host {
 
 namespace {
 
-std::vector<const DisplayEntry*> defaultDisplays(const Environment& environment) {
+std::vector<const DisplayEntry*> defaultDisplays(const Environment& environment, const ProgramDisplay& program) {
   const bool haveScreen = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
   std::vector<const DisplayEntry*> displays;
   for (const DisplayEntry& entry : displayTable())
-    if (haveScreen || !entry.needsScreen) displays.push_back(&entry);
+    if ((haveScreen || !entry.needsScreen) && (!entry.textOnly || (program.textMode && program.onTerminal)))
+      displays.push_back(&entry);
   return displays;
 }
 
-void readDisplays(const Environment& environment, CheckedStationConfig& checked) {
+void readDisplays(const Environment& environment, const ProgramDisplay& program, CheckedStationConfig& checked) {
   const std::string list = environment(kDisplayVariable);
   if (list.empty()) {
-    checked.config.displays = defaultDisplays(environment);
+    checked.config.displays = defaultDisplays(environment, program);
     return;
   }
   auto displays = backendsOfList(displayTable(), kDisplayVariable, kDisplayKind, list);
-  if (auto* problem = std::get_if<std::string>(&displays))
+  if (auto* problem = std::get_if<std::string>(&displays)) {
     checked.problems.push_back(std::move(*problem));
-  else
-    checked.config.displays = std::get<std::vector<const DisplayEntry*>>(std::move(displays));
+    return;
+  }
+  std::vector<const DisplayEntry*>& named = std::get<std::vector<const DisplayEntry*>>(displays);
+  const DisplayEntry* textOnly = nullptr;
+  if (!program.textMode) {
+    for (const DisplayEntry* entry : named)
+      if (entry->textOnly) textOnly = entry;
+    std::erase_if(named, [](const DisplayEntry* entry) { return entry->textOnly; });
+  }
+  if (named.empty() && textOnly != nullptr) {
+    checked.problems.push_back(std::string(kDisplayVariable) + ": the " + textOnly->name +
+                               " shows text mode only, and this program draws graphics: it needs window or headless");
+    return;
+  }
+  checked.config.displays = std::move(named);
 }
 
 void readScript(const Environment& environment, CheckedStationConfig& checked) {
@@ -87,9 +101,9 @@ void readDeviceSetting(const Environment& environment, const char* variable,
 
 }  // namespace
 
-CheckedStationConfig readStationConfig(const Environment& environment) {
+CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program) {
   CheckedStationConfig checked;
-  readDisplays(environment, checked);
+  readDisplays(environment, program, checked);
   readScript(environment, checked);
   readAudio(environment, checked);
   readSerial(environment, checked);

@@ -29,7 +29,9 @@ struct CheckedStationConfig {
 
 // Reads every CASCATA_* variable once and checks it. Backend names are taken in any case.
 // Without CASCATA_DISPLAY the displays are those of the table that need no display server,
-// and the others too where one is set.
-CheckedStationConfig readStationConfig(const Environment& environment);
+// and the others too where one is set; a text-only display comes first for a text-mode
+// program on a terminal and never for the others. A graphics program drops text-only displays
+// from CASCATA_DISPLAY, and one line tells when nothing else is left.
+CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program = {});
 
 }  // namespace cascata::host

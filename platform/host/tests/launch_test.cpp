@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -70,12 +73,31 @@ TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "CASCATA_DISPLAY: unknown display \"teletype\" (known: window, headless)\n");
+            "CASCATA_DISPLAY: unknown display \"teletype\" (known: terminal, window, headless)\n");
   environment.set("CASCATA_DISPLAY", "headless");
   environment.set("CASCATA_SCRIPT", "/nonexistent/run.script");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cannot read the script /nonexistent/run.script\n");
+}
+
+TEST(Launch, ATextModeProgramWithoutItsTerminalIsOneLineAndStatus98) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "terminal");
+  // Whatever the test runner was started from, standard input is no terminal here.
+  const int savedInput = ::dup(STDIN_FILENO);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ::dup2(nothing, STDIN_FILENO);
+  bool ran = false;
+  ::testing::internal::CaptureStderr();
+  const int status = launchProgram("test", [&](Pc&) { ran = true; }, ProgramScreen::Text);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  ::dup2(savedInput, STDIN_FILENO);
+  ::close(savedInput);
+  ::close(nothing);
+  EXPECT_EQ(status, 98);
+  EXPECT_EQ(told, "CASCATA_DISPLAY: no terminal (standard input and output are not a terminal)\n");
+  EXPECT_FALSE(ran);
 }
 
 class LaunchSerial : public test_support::InTempFolder {};

@@ -37,6 +37,38 @@ TEST(StationConfig, WithNothingSetThePcIsTheOneTheProgramsWereWrittenFor) {
     EXPECT_EQ(displayNames(configFor({{server, ":1"}}).config), (std::vector<std::string>{"window", "headless"}));
 }
 
+TEST(StationConfig, TheTerminalIsForTextModeProgramsAndTheirDefaultOnATerminal) {
+  struct Case {
+    ProgramDisplay program;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> displays;
+  };
+  const ProgramDisplay textOnTerminal{true, true}, textElsewhere{true, false}, graphicsOnTerminal{false, true};
+  const std::vector<Case> cases = {
+      {textOnTerminal, {}, {"terminal", "headless"}},
+      {textOnTerminal, {{"DISPLAY", ":1"}}, {"terminal", "window", "headless"}},
+      {textElsewhere, {{"DISPLAY", ":1"}}, {"window", "headless"}},
+      {graphicsOnTerminal, {}, {"headless"}},
+      {textOnTerminal, {{"CASCATA_DISPLAY", "window"}}, {"window"}},
+      {textElsewhere, {{"CASCATA_DISPLAY", "Terminal"}}, {"terminal"}},
+      {graphicsOnTerminal, {{"CASCATA_DISPLAY", "terminal,window"}}, {"window"}},
+  };
+  for (const Case& c : cases) {
+    const CheckedStationConfig checked = readStationConfig(
+        [&](const char* name) {
+          auto found = c.values.find(name);
+          return found == c.values.end() ? std::string() : found->second;
+        },
+        c.program);
+    EXPECT_TRUE(checked.problems.empty());
+    EXPECT_EQ(displayNames(checked.config), c.displays);
+  }
+  const CheckedStationConfig refused = readStationConfig(
+      [](const char* name) { return std::string(name) == "CASCATA_DISPLAY" ? "terminal" : ""; }, graphicsOnTerminal);
+  EXPECT_EQ(refused.problems, std::vector<std::string>{"CASCATA_DISPLAY: the terminal shows text mode only, and this "
+                                                       "program draws graphics: it needs window or headless"});
+}
+
 TEST(StationConfig, ValuesAreTakenWithBackendNamesInAnyCase) {
   const CheckedStationConfig checked = configFor({{"CASCATA_DISPLAY", "Headless, WINDOW"},
                                                   {"CASCATA_AUDIO", "WAV,Null"},
@@ -71,9 +103,9 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
     const char* line;
   };
   const Case cases[] = {
-      {"CASCATA_DISPLAY", "teletype", "CASCATA_DISPLAY: unknown display \"teletype\" (known: window, headless)"},
-      {"CASCATA_DISPLAY", "window,tty", "CASCATA_DISPLAY: unknown display \"tty\" (known: window, headless)"},
-      {"CASCATA_DISPLAY", " , ", "CASCATA_DISPLAY: \" , \" names no display (known: window, headless)"},
+      {"CASCATA_DISPLAY", "teletype", "CASCATA_DISPLAY: unknown display \"teletype\" (known: terminal, window, headless)"},
+      {"CASCATA_DISPLAY", "window,tty", "CASCATA_DISPLAY: unknown display \"tty\" (known: terminal, window, headless)"},
+      {"CASCATA_DISPLAY", " , ", "CASCATA_DISPLAY: \" , \" names no display (known: terminal, window, headless)"},
       {"CASCATA_AUDIO", "speaker", "CASCATA_AUDIO: unknown audio backend \"speaker\" (known: device, wav, null)"},
       {"CASCATA_SOUND_CARD", "sb17", "CASCATA_SOUND_CARD: \"sb17\" is neither sb16 nor none"},
       {"CASCATA_XMS_KB", "abc", "CASCATA_XMS_KB: \"abc\" is neither a size in KB (0 to 65535) nor none"},
