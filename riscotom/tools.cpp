@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/pc.hpp"
 #include "riscotom/canvas_window.hpp"
@@ -17,6 +18,15 @@ namespace cascata::riscotom {
 namespace {
 
 constexpr int kLargestSelectionPx = 250;
+
+// The status line's words, each ending just before the patch where its number goes: the line
+// was laid out for a wider font, and drawn as one string its words would run under the numbers.
+struct StatusWords {
+  std::string_view text;
+  int endX;
+};
+constexpr StatusWords kStatusWords[] = {
+    {" A seta esta na linha", 150}, {" e coluna", 227}, {" .  Ja tem", 305}, {" pontos na linha", 418}, {" .", 450}};
 
 struct Cell {
   int row, column;
@@ -80,7 +90,8 @@ void writeStatusLine(Editor& editor, int x, int y) {
 
   graphics.setTextStyle(gfx::FontId::Small, gfx::TextDirection::Horizontal, 4);
   graphics.setColour(kBlack);
-  graphics.outTextAt(24, 345, " A seta esta na linha     e coluna     .  Ja tem    pontos na linha     .");
+  for (const StatusWords& words : kStatusWords)
+    graphics.outTextAt(words.endX - graphics.textWidth(words.text), 345, words.text);
   graphics.setFillStyle(gfx::FillPattern::Solid, kLightGrey);
   graphics.bar(420, 345, 438, 356);
   graphics.bar(307, 345, 323, 356);

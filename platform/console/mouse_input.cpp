@@ -27,6 +27,7 @@ void MouseInput::press(MouseButton button) {
   std::lock_guard lock(mutex_);
   int index = static_cast<int>(button);
   buttons_ |= 1 << index;
+  pressedSinceTaken_ |= 1 << index;
   auto& history = history_[index];
   ++history.presses;
   history.pressX = x_;
@@ -56,6 +57,13 @@ int MouseInput::y() const {
 int MouseInput::buttons() const {
   std::lock_guard lock(mutex_);
   return buttons_;
+}
+
+int MouseInput::takeButtons() {
+  std::lock_guard lock(mutex_);
+  const int seen = buttons_ | pressedSinceTaken_;
+  pressedSinceTaken_ = 0;
+  return seen;
 }
 
 ButtonHistory MouseInput::takeHistory(MouseButton button) {

@@ -32,6 +32,9 @@ class MouseInput {
   int y() const;
   // Bit 0 left, bit 1 right, bit 2 middle.
   int buttons() const;
+  // The same for a reader that must not miss a click: a button pressed since the last call
+  // counts as down once, even when it is up again already.
+  int takeButtons();
   // The history of one button, then counted anew.
   ButtonHistory takeHistory(MouseButton button);
 
@@ -46,6 +49,7 @@ class MouseInput {
   int x_ = 0, y_ = 0;
   int minX_ = INT_MIN, maxX_ = INT_MAX, minY_ = INT_MIN, maxY_ = INT_MAX;
   int buttons_ = 0;
+  int pressedSinceTaken_ = 0;
   bool pointerShown_ = false;
   std::array<ButtonHistory, 3> history_{};
 };

@@ -71,7 +71,7 @@ int MouseDriver::buttonsNow() {
     if (lastReadUs_ >= 0 && nowUs - lastReadUs_ < kBackToBackUs) clock.sleepUs(kBackToBackUs);
     lastReadUs_ = clock.nowUs();
   }
-  return input_.buttons() & kButtonMask;
+  return input_.takeButtons() & kButtonMask;
 }
 
 void MouseDriver::state(machine::Registers& registers) {

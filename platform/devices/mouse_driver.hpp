@@ -14,7 +14,10 @@ namespace cascata::dev {
 // (BX buttons, CX x, DX y), 04h move to CX, DX, 05h press information for button BX (AX
 // buttons now, BX presses since the last call, CX, DX where the last one was) and 07h / 08h
 // the x and y range from CX to DX (taken in either order). Every read lets the host run first,
-// so the window and the script move the pointer between two reads, and costs a little time. Press positions are brought
+// so the window and the script move the pointer between two reads, and costs a little time.
+// A button pressed since the last read is reported down once even if it is up again: the host
+// may deliver a quick click whole between two reads, and a program that polls the mask would
+// never see it. Press positions are brought
 // into the range in force when they are read, like the pointer itself: a program that narrows
 // the range never sees a point outside it. Other functions change nothing.
 class MouseDriver {

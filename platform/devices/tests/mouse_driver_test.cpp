@@ -97,6 +97,16 @@ TEST_F(MouseDriverTest, StateSeesTheHostBetweenReadsWithinTheRangeTheProgramSet)
   EXPECT_EQ(state.dx, 1);
 }
 
+TEST_F(MouseDriverTest, AClickDeliveredWholeBetweenTwoReadsIsSeenDownOnce) {
+  call(0x00);
+  host.events.push_back([&] {
+    input.press(con::MouseButton::Left);
+    input.release(con::MouseButton::Left);
+  });
+  EXPECT_EQ(call(0x03).bx, 1);
+  EXPECT_EQ(call(0x03).bx, 0);
+}
+
 TEST_F(MouseDriverTest, PressInformationCountsSinceTheLastCallAndKeepsTheLastPressInsideTheRange) {
   call(0x00);
   input.moveTo(500, 100);
