@@ -69,6 +69,7 @@ class Sb16Dsp {
   };
   // What a pace check queued on the clock finds of the card; it outlives the card.
   struct PaceLink {
+    explicit PaceLink(Sb16Dsp* owner) : dsp(owner) {}
     Sb16Dsp* dsp;  // null once the card is gone; read and written with the device lock held
     std::atomic<bool> checkQueued{false};
   };
