@@ -44,6 +44,10 @@ class PcDevices {
 
   // The host audio backend the card plays into and records from; it must outlive the devices.
   void attachAudio(AudioStream* stream);
+  // The host has no sound device and the card's sound goes nowhere, though nobody asked for
+  // that: a program that would key a transmitter for silence can tell.
+  void setSoundDeviceMissing(bool missing) { soundDeviceMissing_ = missing; }
+  bool soundDeviceMissing() const { return soundDeviceMissing_; }
   // The host serial backend behind COMn (index n - 1); it must outlive the devices.
   void attachSerial(int index, SerialLink* link);
 
@@ -54,6 +58,7 @@ class PcDevices {
   std::optional<XmsDriver> xms_;
   std::array<std::optional<Uart8250>, 4> serialPorts_;
   BiosSerialService biosSerial_;
+  bool soundDeviceMissing_ = false;
 };
 
 }  // namespace cascata::dev

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace cascata::dev {
 
@@ -13,9 +12,12 @@ struct ModemInputs {
   bool operator==(const ModemInputs&) const = default;
 };
 
+// Why the port behind a link does not work, in the terms an operator can act on.
+enum class LinkFault { None, NotFound, NoPermission, Busy, Failed };
+
 // Where a UART meets the outside world: a host serial backend. The UART calls it with the
 // device lock held, so every call returns at once; a backend that cannot do what is asked
-// keeps the reason for fault() instead of waiting.
+// tells the operator why once and keeps the kind of fault instead of waiting.
 class SerialLink {
  public:
   virtual ~SerialLink() = default;
@@ -25,8 +27,8 @@ class SerialLink {
   virtual ModemInputs inputLines() = 0;
   // A byte to send; dropped when the line cannot take it now.
   virtual void sendByte(std::uint8_t value) = 0;
-  // Why the port behind the link does not work, or empty while it does.
-  virtual std::string fault() const = 0;
+  // Why the port behind the link does not work, or None while it does.
+  virtual LinkFault fault() const = 0;
 };
 
 }  // namespace cascata::dev

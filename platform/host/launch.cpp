@@ -92,12 +92,16 @@ std::string openDisplay(Station& station, const std::string& programName, const 
 
 bool attachAudio(Station& station, const StationConfig& config) {
   std::string reasons;
-  station.audio = createAudioBackend(audioSettingsForClock(config.audio, !station.runtime->clock().isVirtual()), reasons);
+  const AudioSettings settings = audioSettingsForClock(config.audio, !station.runtime->clock().isVirtual());
+  station.audio = createAudioBackend(settings, reasons);
   if (!station.audio) {
     rt::tellOperator(std::string(kAudioVariable) + ": " + reasons);
     return false;
   }
   station.pc->devices.attachAudio(station.audio.get());
+  // null taken because nothing before it in the list opened: a program that transmits says so.
+  const bool askedForNull = settings.backends.rfind("null", 0) == 0;
+  station.pc->devices.setSoundDeviceMissing(station.audio->name() == "null" && !askedForNull);
   return true;
 }
 

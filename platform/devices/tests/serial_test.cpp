@@ -13,7 +13,7 @@ struct CableEnd final : SerialLink {
   void setControlLines(bool dtr, bool rts) override { lines.push_back({dtr, rts}); }
   ModemInputs inputLines() override { return inputs; }
   void sendByte(std::uint8_t value) override { sent.push_back(value); }
-  std::string fault() const override { return {}; }
+  LinkFault fault() const override { return LinkFault::None; }
 
   struct Lines {
     bool dtr, rts;

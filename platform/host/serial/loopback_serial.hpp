@@ -13,7 +13,7 @@ class LoopbackSerial final : public SerialBackend {
   }
   dev::ModemInputs inputLines() override { return {rts_, dtr_, false, dtr_}; }
   void sendByte(std::uint8_t) override {}
-  std::string fault() const override { return {}; }
+  dev::LinkFault fault() const override { return dev::LinkFault::None; }
 
  private:
   bool dtr_ = false;

@@ -20,17 +20,25 @@ long long wallMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What an operator can act on, from the system's error number.
-std::string reasonFor(int error) {
+dev::LinkFault faultOf(int error) {
   switch (error) {
     case ENOENT:
     case ENODEV:
-    case ENXIO: return "not found (unplugged?)";
+    case ENXIO:
+    case EIO: return dev::LinkFault::NotFound;
     case EACCES:
-    case EPERM: return "no permission (not in the dialout group?)";
-    case EBUSY: return "busy (used by another program)";
-    case EIO: return "input/output error (unplugged?)";
-    default: return std::strerror(error);
+    case EPERM: return dev::LinkFault::NoPermission;
+    case EBUSY: return dev::LinkFault::Busy;
+    default: return dev::LinkFault::Failed;
+  }
+}
+
+std::string advice(dev::LinkFault fault) {
+  switch (fault) {
+    case dev::LinkFault::NotFound: return " (unplugged?)";
+    case dev::LinkFault::NoPermission: return " (add yourself to the dialout group)";
+    case dev::LinkFault::Busy: return " (another program uses it)";
+    default: return "";
   }
 }
 }  // namespace
@@ -51,11 +59,12 @@ bool PortSerial::ensureOpen() {
 bool PortSerial::open() {
   if (port_ == nullptr && sp_get_port_by_name(path_.c_str(), &port_) != SP_OK) {
     port_ = nullptr;
-    fail("not found (unplugged?)");
+    fail(dev::LinkFault::NotFound, ENOENT);
     return false;
   }
   if (sp_open(port_, SP_MODE_READ_WRITE) != SP_OK) {
-    fail(reasonFor(sp_last_error_code()));
+    const int error = sp_last_error_code();
+    fail(faultOf(error), error);
     return false;
   }
   open_ = true;
@@ -75,24 +84,25 @@ bool PortSerial::open() {
   }
 #endif
   if (!settled) {
-    fail("cannot set up the control lines");
+    fail(dev::LinkFault::Failed, errno);
     close();
     return false;
   }
-  fault_.clear();
+  fault_ = dev::LinkFault::None;
   return true;
 }
 
-void PortSerial::fail(const std::string& what) {
-  std::string fault = path_ + ": " + what;
-  if (fault != fault_) rt::tellOperator("serial port " + fault);
+void PortSerial::fail(dev::LinkFault fault, int error) {
+  if (fault != fault_)
+    rt::tellOperator("serial port " + path_ + ": " + std::strerror(error) + advice(fault));
   fault_ = fault;
 }
 
 void PortSerial::setControlLines(bool dtr, bool rts) {
   if (!ensureOpen()) return;
   if (sp_set_dtr(port_, dtr ? SP_DTR_ON : SP_DTR_OFF) != SP_OK || sp_set_rts(port_, rts ? SP_RTS_ON : SP_RTS_OFF) != SP_OK) {
-    fail(reasonFor(sp_last_error_code()));
+    const int error = sp_last_error_code();
+    fail(faultOf(error), error);
     close();
   }
 }
@@ -101,7 +111,8 @@ dev::ModemInputs PortSerial::inputLines() {
   if (!ensureOpen()) return {};
   sp_signal signals{};
   if (sp_get_signals(port_, &signals) != SP_OK) {
-    fail(reasonFor(sp_last_error_code()));
+    const int error = sp_last_error_code();
+    fail(faultOf(error), error);
     close();
     return {};
   }

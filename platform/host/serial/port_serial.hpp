@@ -29,18 +29,18 @@ class PortSerial final : public SerialBackend {
   void setControlLines(bool dtr, bool rts) override;
   dev::ModemInputs inputLines() override;
   void sendByte(std::uint8_t value) override;
-  std::string fault() const override { return fault_; }
+  dev::LinkFault fault() const override { return fault_; }
 
  private:
   bool ensureOpen();
   bool open();
-  void fail(const std::string& what);
+  void fail(dev::LinkFault fault, int error);
   void close();
 
   std::string path_;
   sp_port* port_ = nullptr;
   bool open_ = false;
-  std::string fault_;
+  dev::LinkFault fault_ = dev::LinkFault::None;
   long long lastTryMs_ = -1;
 };
 

@@ -39,7 +39,7 @@ class TracedSerial final : public SerialBackend {
   }
   dev::ModemInputs inputLines() override { return inner_->inputLines(); }
   void sendByte(std::uint8_t value) override { inner_->sendByte(value); }
-  std::string fault() const override { return inner_->fault(); }
+  dev::LinkFault fault() const override { return inner_->fault(); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;

@@ -38,7 +38,7 @@ TEST(SerialBackends, AMissingDeviceIsAFaultNotAWait) {
   port.setControlLines(true, true);
   EXPECT_EQ(port.inputLines(), dev::ModemInputs{});
   port.sendByte(0);
-  EXPECT_NE(port.fault().find("not found"), std::string::npos) << port.fault();
+  EXPECT_EQ(port.fault(), dev::LinkFault::NotFound);
 }
 
 class SerialTraceTest : public test_support::InTempFolder {};

@@ -1,0 +1,85 @@
+#include "politon-live/ptt.hpp"
+
+#include "platform/devices/bios_data_area.hpp"
+#include "platform/pc.hpp"
+#include "politon-live/live_screen.hpp"
+
+namespace cascata::live {
+
+namespace {
+constexpr std::uint8_t kSerialService = 0x14;
+constexpr std::uint8_t kSendCharacter = 0x01;
+
+const char* faultText(dev::LinkFault fault) {
+  switch (fault) {
+    case dev::LinkFault::None: return "";
+    case dev::LinkFault::NotFound: return "nao encontrada";
+    case dev::LinkFault::NoPermission: return "sem permissao (dialout)";
+    case dev::LinkFault::Busy: return "ocupada";
+    case dev::LinkFault::Failed: break;
+  }
+  return "falhou";
+}
+}  // namespace
+
+PttPort::PttPort(Pc& pc) : pc_(pc) {
+  exitToken_ = pc.runtime.exitChain().add([this] { PttOff(); });
+  suspendToken_ = pc.runtime.addSuspendHandler([this] {
+    if (!keyed()) return;
+    PttOff();
+    droppedForSuspend_ = true;
+  });
+}
+
+PttPort::~PttPort() {
+  pc_.runtime.exitChain().remove(exitToken_);
+  pc_.runtime.removeSuspendHandler(suspendToken_);
+}
+
+void PttPort::SelectNextPort() {
+  // Compared in this order, as the cycle was first written.
+  if (PttPortName == "COM-3") {
+    PttPortName = "COM-4";
+    PttIndex = 3;
+  } else if (PttPortName == "COM-2") {
+    PttPortName = "COM-3";
+    PttIndex = 2;
+  } else if (PttPortName == "COM-1") {
+    PttPortName = "COM-2";
+    PttIndex = 1;
+  } else if (PttPortName == "COM-4") {
+    PttPortName = "COM-1";
+    PttIndex = 0;
+  }
+  fault_.clear();
+}
+
+void PttPort::ShowPort(gfx::Graphics& graphics) const {
+  clearInside(graphics, 571, 429);
+  drawText(graphics, gfx::FontId::Bitmap8x8, 1, fault_.empty() ? 2 : 12, 576, 437, PttPortName);
+}
+
+void PttPort::PttOn() {
+  droppedForSuspend_ = false;
+  const std::uint16_t base = dev::BiosDataArea(pc_.machine.memory()).comBase(PttIndex);
+  machine::Registers send;
+  send.ax = kSendCharacter << 8;
+  send.dx = PttIndex;
+  pc_.machine.cpu().softwareInterrupt(kSerialService, send);
+  // The service's answer tells nothing about the lines: only whether a modem answered.
+  keyedMcr_ = base == 0 ? 0 : static_cast<std::uint16_t>(base + 4);
+  fault_.clear();
+  if (base == 0) {
+    fault_ = "nao configurada";
+  } else if (dev::Uart8250* uart = pc_.devices.serialPort(PttIndex); uart != nullptr && uart->link() != nullptr) {
+    fault_ = faultText(uart->link()->fault());
+  }
+}
+
+void PttPort::PttOff() {
+  if (keyedMcr_ == 0) return;
+  pc_.machine.ports().writeByte(keyedMcr_, 0x00);
+  keyedMcr_ = 0;
+}
+
+}  // namespace cascata::live
