@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/audio/wav_audio.hpp"
+#include "platform/host/headless_session.hpp"
+#include "politon-live/live_screen.hpp"
+#include "politon-live/live_program.hpp"
+#include "politon-live/tests/live_fixture.hpp"
+#include "politon-live/tests/station_fixture.hpp"
+#include "sounddrv/xms_store.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace cascata::live {
+namespace {
+
+class LiveProgram : public test_support::InTempFolder {
+ protected:
+  // The first row from the top of the waterfall with any light in the given columns, or -1.
+  static int topLitRow(const gfx::Screen& screen, int fromX, int toX) {
+    for (int y = 100; y <= 451; ++y)
+      for (int x = fromX; x <= toX; ++x)
+        if (screen.pixel(x, y) != 0) return y;
+    return -1;
+  }
+  // Where the greeting drawn into the waterfall at start-up begins.
+  static int greetingTop() {
+    testing::Drawing drawing;
+    drawLiveScreen(drawing.pc.graphics, "credits");
+    return topLitRow(drawing.pc.screen, 160, 250);
+  }
+  // Pixels of at least light grey in the waterfall's rows above toY.
+  static int litPixels(const gfx::Screen& screen, int fromX, int toX, int toY) {
+    int count = 0;
+    for (int y = 100; y < toY; ++y)
+      for (int x = fromX; x <= toX; ++x) count += screen.pixel(x, y) >= 7;
+    return count;
+  }
+  static bool drew(const Pc& pc, const std::string& text) {
+    const auto& journal = pc.graphics.journal();
+    return std::any_of(journal.begin(), journal.end(), [&](const gfx::JournalEntry& e) { return e.text == text; });
+  }
+};
+
+TEST_F(LiveProgram, EscTypedInTheWindowEndsTheProgramAtTheEndOfTheTurn) {
+  host::HeadlessSession session("wait 500\nkey Esc\n", "politon-live");
+  EXPECT_EQ(session.run(runPolitonLive), 0);
+  EXPECT_EQ(session.pc().screen.mode(), gfx::DisplayMode::Text);
+  EXPECT_EQ(session.pc().graphics.journal().back().text, "\x1b") << "ESC is typed like any character first";
+}
+
+TEST_F(LiveProgram, WithoutACardTheScreenStaysPacedAndHomeDoesNotKey) {
+  testing::ScopedEnvironment environment;
+  environment.set("CASCATA_SOUND_CARD", "none");
+  environment.set("CASCATA_COM2", "loopback");
+  host::HeadlessSession session("wait 1600\nkey Home\nwait 1600\nkey Esc\n", "politon-live");
+  testing::PttCable cable(session.runtime().clock());
+  session.pc().devices.attachSerial(1, &cable);
+  EXPECT_EQ(session.run(runPolitonLive), 0);
+  Pc& pc = session.pc();
+  EXPECT_TRUE(drew(pc, " Sem placa de som: so o teclado."));
+  EXPECT_TRUE(drew(pc, " Sem som: nao e possivel transmitir."));
+  EXPECT_TRUE(cable.changes.empty());
+  // The greeting scrolls one row a turn: about 20 turns in 3.2 s, not thousands.
+  const int turns = topLitRow(pc.screen, 160, 250) - greetingTop();
+  EXPECT_GE(turns, 19);
+  EXPECT_LE(turns, 22);
+  sounddrv::XmsStore xms(pc.machine);
+  xms.XmsInit();
+  EXPECT_EQ(xms.XmsFreeKb(), dev::DevicesConfig::kDefaultXmsKb) << "the frame's block is given back";
+}
+
+TEST_F(LiveProgram, ATransmissionPlayedIntoAFileIsReceivedBackOnTheWaterfall) {
+  {
+    host::HeadlessSession sending("wait 300\ntype HI\nkey Home\nwait 20000\nkey Esc\n", "politon-live");
+    std::string reason;
+    auto sink = host::WavAudio::open("", "sent.wav", reason);
+    ASSERT_TRUE(sink) << reason;
+    sending.attachAudio(std::move(sink));
+    ASSERT_EQ(sending.run(runPolitonLive), 0);
+  }
+  host::HeadlessSession receiving("wait 9000\nshot received.png\nkey Esc\n", "politon-live");
+  std::string reason;
+  auto source = host::WavAudio::open("sent.wav", "", reason);
+  ASSERT_TRUE(source) << reason;
+  receiving.attachAudio(std::move(source));
+  ASSERT_EQ(receiving.run(runPolitonLive), 0);
+  const gfx::Screen& screen = receiving.pc().screen;
+  const int greeting = topLitRow(screen, 160, 250);
+  ASSERT_GT(greeting, 150);
+  // The tones lie between 1000 and 2400 Hz (x 110 to 289); the typed text, two letters in the
+  // first columns, far below 2400 Hz.
+  EXPECT_GT(litPixels(screen, 110, 140, greeting), 100);
+  EXPECT_EQ(litPixels(screen, 20, 100, greeting), 0);
+  EXPECT_EQ(litPixels(screen, 150, 366, greeting), 0);
+}
+
+}  // namespace
+}  // namespace cascata::live
