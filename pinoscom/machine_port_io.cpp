@@ -22,7 +22,7 @@ std::string MachinePortIo::usePort(std::uint16_t base) {
     if (uart == nullptr || uart->config().basePort != base || uart->link() == nullptr) continue;
     // A host device opens at its first use, and a status read is a use that changes nothing.
     readPort(static_cast<std::uint16_t>(base + kModemStatusOffset));
-    return uart->link()->fault();
+    return dev::linkFaultText(uart->link()->fault());
   }
   return {};
 }

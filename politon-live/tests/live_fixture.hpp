@@ -2,16 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/pc.hpp"
 #include "politon-live/block_buffer.hpp"
-#include "tests/support/scoped_environment.hpp"
 
 namespace cascata::live::testing {
 
@@ -27,7 +22,5 @@ inline void fillTone(BlockBuffer& frame, double frequencyHz, double amplitude) {
   for (int i = 1; i <= 1024; ++i)
     frame.set(i, static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * frequencyHz * i / 8000.0))));
 }
-
-using test_support::ScopedEnvironment;
 
 }  // namespace cascata::live::testing

@@ -51,10 +51,8 @@ TEST_F(LiveProgram, EscTypedInTheWindowEndsTheProgramAtTheEndOfTheTurn) {
 }
 
 TEST_F(LiveProgram, WithoutACardTheScreenStaysPacedAndHomeDoesNotKey) {
-  testing::ScopedEnvironment environment;
-  environment.set("CASCATA_SOUND_CARD", "none");
-  environment.set("CASCATA_COM2", "loopback");
-  host::HeadlessSession session("wait 1600\nkey Home\nwait 1600\nkey Esc\n", "politon-live");
+  host::HeadlessSession session("wait 1600\nkey Home\nwait 1600\nkey Esc\n", "politon-live",
+                                testing::stationDevices(false));
   testing::PttCable cable(session.runtime().clock());
   session.pc().devices.attachSerial(1, &cable);
   EXPECT_EQ(session.run(runPolitonLive), 0);

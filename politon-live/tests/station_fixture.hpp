@@ -53,7 +53,7 @@ struct PttCable final : dev::SerialLink {
 
 inline dev::DevicesConfig stationDevices(bool soundCard = true) {
   dev::DevicesConfig config;
-  config.soundCard = soundCard;
+  if (!soundCard) config.soundCard.reset();
   config.serialPorts = {false, true, false, false};
   return config;
 }
