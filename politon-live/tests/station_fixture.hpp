@@ -54,7 +54,7 @@ struct PttCable final : dev::SerialLink {
 inline dev::DevicesConfig stationDevices(bool soundCard = true) {
   dev::DevicesConfig config;
   if (!soundCard) config.soundCard.reset();
-  config.serialPorts = {false, true, false, false};
+  config.serialPorts[1] = dev::standardSerialPort(1);
   return config;
 }
 
