@@ -25,7 +25,7 @@ void reportShareOfBuffer(benchmark::State& state, std::chrono::steady_clock::tim
 void playbackBufferTurn(benchmark::State& state) {
   host::PlaybackQueue queue;
   std::vector<std::int16_t> block(kBlock, 1000), device(kBlock);
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   while (queue.wantsBlock(kBlock)) queue.push(block);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {

@@ -42,7 +42,7 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz) {
+SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples) {
   SDL_AudioSpec wanted{};
   wanted.freq = rateHz;
   wanted.format = AUDIO_S16SYS;
@@ -52,6 +52,7 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
+  bufferSamples = obtained.samples;
   if (device == 0 && !reportedFailure_) {
     rt::tellOperator(std::string("device: cannot open the sound ") + (isCapture ? "input" : "output") + ": " +
                      SDL_GetError());
@@ -67,7 +68,7 @@ void SdlAudio::start(dev::AudioDirection direction, int rateHz) {
     startCapture(rateHz);
   std::lock_guard lock(lock_);
   direction_ = direction;
-  if (direction == dev::AudioDirection::Playback) playback_.startTransfer();
+  if (direction == dev::AudioDirection::Playback) playback_.startTransfer(playbackBufferSamples_);
 }
 
 void SdlAudio::startPlayback(int rateHz) {
@@ -79,7 +80,7 @@ void SdlAudio::startPlayback(int rateHz) {
     playbackDevice_ = 0;
   }
   if (playbackDevice_ == 0) {
-    playbackDevice_ = openDevice(false, rateHz);
+    playbackDevice_ = openDevice(false, rateHz, playbackBufferSamples_);
     playbackRateHz_ = rateHz;
     if (playbackDevice_ != 0) SDL_PauseAudioDevice(playbackDevice_, 0);
   }
@@ -92,7 +93,8 @@ void SdlAudio::startCapture(int rateHz) {
     captureDevice_ = 0;
   }
   if (captureDevice_ == 0) {
-    captureDevice_ = openDevice(true, rateHz);
+    std::size_t bufferSamples = 0;
+    captureDevice_ = openDevice(true, rateHz, bufferSamples);
     captureRateHz_ = rateHz;
   }
   if (captureDevice_ == 0 || listening_) return;
@@ -187,7 +189,7 @@ void SdlAudio::drainPlayback() {
   const Uint32 startedMs = SDL_GetTicks();
   while (queued() > 0 && SDL_GetTicks() - startedMs < limitMs) SDL_Delay(5);
   // The device still holds its last buffer after the queue empties.
-  SDL_Delay(static_cast<Uint32>(2000 * kDeviceBufferSamples / std::max(playbackRateHz_, 1)));
+  SDL_Delay(static_cast<Uint32>(2000 * playbackBufferSamples_ / static_cast<std::size_t>(std::max(playbackRateHz_, 1))));
 }
 
 }  // namespace cascata::host

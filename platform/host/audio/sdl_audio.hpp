@@ -33,7 +33,7 @@ class SdlAudio final : public AudioBackend {
 
  private:
   explicit SdlAudio(bool wallClock) : wallClock_(wallClock) {}
-  SDL_AudioDeviceID openDevice(bool isCapture, int rateHz);
+  SDL_AudioDeviceID openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples);
   void startPlayback(int rateHz);
   void startCapture(int rateHz);
   void stopListening();
@@ -45,6 +45,7 @@ class SdlAudio final : public AudioBackend {
   bool wallClock_;
   SDL_AudioDeviceID playbackDevice_ = 0, captureDevice_ = 0;
   int playbackRateHz_ = 0, captureRateHz_ = 0;
+  std::size_t playbackBufferSamples_ = 0;  // what the playing device takes at once
   bool listening_ = false;
   bool reportedFailure_ = false;
 

@@ -26,7 +26,8 @@ std::string StallTally::report() const {
          std::to_string((longestUs + 500) / 1000) + " ms";
 }
 
-void PlaybackQueue::startTransfer() {
+void PlaybackQueue::startTransfer(std::size_t deviceBufferSamples) {
+  deviceBufferSamples_ = deviceBufferSamples;
   running_ = true;
   sounding_ = !queued_.empty();
 }
@@ -37,13 +38,17 @@ void PlaybackQueue::endTransfer(std::int64_t nowUs) {
   sounding_ = !queued_.empty();
 }
 
+std::size_t PlaybackQueue::leadFor(std::size_t blockSamples) const {
+  return std::max(kLeadBlocks * blockSamples, deviceBufferSamples_ + (kLeadBlocks - 1) * blockSamples);
+}
+
 bool PlaybackQueue::wantsBlock(std::size_t blockSamples) const {
-  return running_ && queued_.size() + blockSamples <= kLeadBlocks * blockSamples;
+  return running_ && queued_.size() + blockSamples <= leadFor(blockSamples);
 }
 
 void PlaybackQueue::push(std::span<const std::int16_t> block) {
   queued_.insert(queued_.end(), block.begin(), block.end());
-  leadSamples_ = kLeadBlocks * block.size();
+  leadSamples_ = leadFor(block.size());
 }
 
 void PlaybackQueue::endStall(std::int64_t nowUs) {

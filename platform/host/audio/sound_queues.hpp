@@ -19,8 +19,9 @@ struct StallTally {
 };
 
 // The sound between the card and a playing device. The card hands over whole blocks while
-// the queue wants them, which keeps a steady lead of kLeadBlocks ahead of the device; the
-// device takes what its buffer needs. Sound starts only once the lead is queued, so the first
+// the queue wants them, which keeps a steady lead ahead of the device: kLeadBlocks of the
+// card's blocks, or the device's buffer and one block less where the device takes more than a
+// block at once. The device takes what its buffer needs. Sound starts only once the lead is queued, so the first
 // blocks, which come back to back, are not played as they trickle in. A queue that runs dry
 // while the transfer runs is a stall: the device gets silence until the lead is queued again,
 // and the sound resumes where it stopped, nothing of it skipped.
@@ -28,8 +29,9 @@ class PlaybackQueue {
  public:
   static constexpr std::size_t kLeadBlocks = 4;
 
-  // A transfer begins; sound still queued from the last one plays on without a break.
-  void startTransfer();
+  // A transfer begins for a device that takes up to deviceBufferSamples at once; sound still
+  // queued from the last one plays on without a break.
+  void startTransfer(std::size_t deviceBufferSamples);
   // What is queued plays out; from now on an empty queue is the end of the sound.
   void endTransfer(std::int64_t nowUs);
   bool wantsBlock(std::size_t blockSamples) const;
@@ -42,9 +44,11 @@ class PlaybackQueue {
 
  private:
   void endStall(std::int64_t nowUs);
+  std::size_t leadFor(std::size_t blockSamples) const;
 
   std::deque<std::int16_t> queued_;
-  std::size_t leadSamples_ = 0;  // kLeadBlocks of the blocks last pushed
+  std::size_t deviceBufferSamples_ = 0;
+  std::size_t leadSamples_ = 0;  // for the blocks last pushed
   bool running_ = false;
   bool sounding_ = false;
   bool stalled_ = false;

@@ -41,7 +41,7 @@ std::vector<std::int16_t> counting(std::int16_t from, std::size_t samples) {
 TEST(PlaybackQueue, TheSoundStartsOnceTheLeadIsQueuedAndTheLeadStaysSteady) {
   PlaybackQueue queue;
   Card card;
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   EXPECT_TRUE(queue.wantsBlock(kBlock));
   queue.push(card.nextBlock());
   EXPECT_EQ(pull(queue, 6, 0), std::vector<std::int16_t>(6, 0)) << "one block is no lead yet";
@@ -63,7 +63,7 @@ TEST(PlaybackQueue, TheSoundStartsOnceTheLeadIsQueuedAndTheLeadStaysSteady) {
 TEST(PlaybackQueue, AQueueThatRunsDryIsAStallAndTheSoundResumesWhereItStopped) {
   PlaybackQueue queue;
   Card card;
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   card.fill(queue);
   // The device takes more than the lead before the card comes back: the program stalled.
   std::vector<std::int16_t> heard = pull(queue, kLead + 3, 10'000);
@@ -81,7 +81,7 @@ TEST(PlaybackQueue, AQueueThatRunsDryIsAStallAndTheSoundResumesWhereItStopped) {
 TEST(PlaybackQueue, AtTheEndWhatIsQueuedPlaysOutEvenBelowTheLeadAndSilenceIsNoStall) {
   PlaybackQueue queue;
   Card card;
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   queue.push(card.nextBlock());  // a sound shorter than the lead
   queue.endTransfer(0);
   EXPECT_FALSE(queue.wantsBlock(kBlock));
@@ -90,7 +90,7 @@ TEST(PlaybackQueue, AtTheEndWhatIsQueuedPlaysOutEvenBelowTheLeadAndSilenceIsNoSt
   EXPECT_EQ(queue.stalls().count, 0);
 
   // The next transfer starts over with a lead of its own.
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   queue.push(card.nextBlock());
   EXPECT_EQ(pull(queue, 2, 3000), std::vector<std::int16_t>(2, 0));
   card.fill(queue);
@@ -100,12 +100,30 @@ TEST(PlaybackQueue, AtTheEndWhatIsQueuedPlaysOutEvenBelowTheLeadAndSilenceIsNoSt
 TEST(PlaybackQueue, AStallThatTheEndOfTheTransferCutsShortLastsUntilThen) {
   PlaybackQueue queue;
   Card card;
-  queue.startTransfer();
+  queue.startTransfer(kBlock);
   card.fill(queue);
   pull(queue, kLead + 1, 1000);
   queue.endTransfer(31'000);
   EXPECT_EQ(queue.stalls().count, 1);
   EXPECT_EQ(queue.stalls().longestUs, 30'000);
+}
+
+// A device that takes far more than a block at once still finds the lead beyond its buffer.
+TEST(PlaybackQueue, ADeviceWithABigBufferGetsALeadBeyondIt) {
+  constexpr std::size_t kDeviceBuffer = 10 * kBlock;
+  PlaybackQueue queue;
+  Card card;
+  queue.startTransfer(kDeviceBuffer);
+  card.fill(queue);
+  EXPECT_EQ(queue.queuedSamples(), kDeviceBuffer + (PlaybackQueue::kLeadBlocks - 1) * kBlock);
+  std::vector<std::int16_t> heard;
+  for (int turn = 0; turn < 5; ++turn) {
+    const std::vector<std::int16_t> out = pull(queue, kDeviceBuffer, turn * 1000);
+    heard.insert(heard.end(), out.begin(), out.end());
+    card.fill(queue);
+  }
+  EXPECT_EQ(heard, counting(1, 5 * kDeviceBuffer));
+  EXPECT_EQ(queue.stalls().count, 0);
 }
 
 TEST(CaptureQueue, RecordingsThatFollowEachOtherGetTheDevicesSoundWithoutAGap) {
