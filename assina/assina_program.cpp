@@ -13,6 +13,7 @@
 #include "assina/station_settings.hpp"
 #include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
+#include "platform/runtime/edit_lock.hpp"
 
 namespace cascata::assina {
 
@@ -26,6 +27,7 @@ struct AssinaRun {
   SettingsBuffer settingsBytes;
   StationSettings settings;
   SettingsBuffer editedBytes;
+  rt::EditLock settingsLock;  // from the read for good to the end of the run
 };
 
 // One key press. An extended key is taken whole (its 0 and its scan code), so that it cannot
@@ -41,6 +43,7 @@ bool leaves(con::Console& console) { return readKeyPress(console) == con::keys::
 // Reads, checks and edits the settings in memory; nothing is written yet. Gives why they
 // cannot be used, if they cannot.
 std::optional<SettingsProblem> takeSettings(AssinaRun& run) {
+  lockSettingsFile(run.pc.runtime, run.settingsLock);
   auto bytes = readSettingsFile(run.pc.runtime);
   if (!bytes) return SettingsProblem{SettingsProblem::Kind::FileTooLarge, {}};
   run.settingsBytes = std::move(*bytes);
@@ -54,6 +57,7 @@ std::optional<SettingsProblem> takeSettings(AssinaRun& run) {
 }
 
 void writeFiles(AssinaRun& run) {
+  checkFilesReplaceable(run.pc.runtime);
   showWorking(run.pc.graphics);
   writeIdSoundFile(run.pc.runtime, readIdPicture(run.pc.graphics), run.settings.outputLevel, run.sineTable);
   writeBackup(run.pc.runtime, run.settingsBytes);

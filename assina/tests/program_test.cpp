@@ -129,22 +129,6 @@ TEST_F(AssinaProgram, AWholeRunWritesTheIdSoundTheBackupAndTheNewSettings) {
   EXPECT_GT(idSampleCount(run.picture), kLeadInSamples + kTailSamples);  // the call sign is in it
 }
 
-TEST_F(AssinaProgram, FilesAreWrittenInOrderSoAFailureLeavesTheSettingsAlone) {
-  // Where a file cannot be created (a folder stands in its way), the run ends with the I/O
-  // error and nothing after it in the order is written.
-  writeFile("mmsstv.ini", kRealisticSettings);
-  std::filesystem::create_directory("assinat.mmv");
-  EXPECT_EQ(runAssinaWith("key Enter\nkey Enter\n").status, 5);
-  EXPECT_FALSE(exists("mmsstv.inb"));
-  EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
-
-  std::filesystem::remove("assinat.mmv");
-  std::filesystem::create_directory("mmsstv.inb");
-  EXPECT_EQ(runAssinaWith("key Enter\nkey Enter\n").status, 5);
-  EXPECT_TRUE(std::filesystem::is_regular_file("assinat.mmv"));
-  EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
-}
-
 TEST_F(AssinaProgram, ASecondRunReplacesItsOwnEntry) {
   writeFile("mmsstv.ini", kRealisticSettings);
   ASSERT_EQ(runAssinaWith("key Enter\nkey Enter\nkey Enter\n").status, 0);

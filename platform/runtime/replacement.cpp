@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/runtime/name_case.hpp"
+
 namespace cascata::rt {
 
 namespace {
@@ -50,25 +52,42 @@ bool mayBeReplaced(const fs::path& target, const struct stat& status) {
   return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
+// Where the new file goes (links followed) and whether something may be replaced there: an
+// existing target must be a regular file that may be written. A folder, a device or a FIFO is
+// not a file to replace; renaming over it would remove it.
+IoResult findTarget(const std::string& name, fs::path& target, struct stat& old, bool& exists, int& osErrno) {
+  target = name;
+  exists = false;
+  if (!followLinks(target, osErrno)) return ioResultFromErrno(osErrno, IoDirection::Create, name.c_str());
+  if (::stat(target.c_str(), &old) != 0) return IoResult::Ok;
+  exists = true;
+  if (S_ISREG(old.st_mode) && mayBeReplaced(target, old)) return IoResult::Ok;
+  osErrno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EPERM;
+  return IoResult::AccessDenied;
+}
+
 }  // namespace
+
+IoResult checkReplaceable(const std::string& typedName, int& osErrno) {
+  fs::path target;
+  struct stat old {};
+  bool exists = false;
+  if (IoResult code = findTarget(matchNameCase(typedName), target, old, exists, osErrno); code != IoResult::Ok) return code;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    osErrno = errno;
+    return ioResultFromErrno(osErrno, IoDirection::Create, target.c_str());
+  }
+  return IoResult::Ok;
+}
 
 int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno) {
   replacement = Replacement{};
-  fs::path target = name;
-  if (!followLinks(target, osErrno)) {
-    code = ioResultFromErrno(osErrno, IoDirection::Create, name.c_str());
-    return -1;
-  }
+  fs::path target;
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    replacement.replacesAFile = true;
-    // A folder, a device or a FIFO is not a file to replace: renaming over it would remove it.
-    if (S_ISDIR(old.st_mode) || !S_ISREG(old.st_mode) || !mayBeReplaced(target, old)) {
-      osErrno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EPERM;
-      code = IoResult::AccessDenied;
-      return -1;
-    }
-  }
+  code = findTarget(name, target, old, replacement.replacesAFile, osErrno);
+  if (code != IoResult::Ok) return -1;
 
   const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

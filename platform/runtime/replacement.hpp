@@ -20,6 +20,11 @@ struct Replacement {
 // Gives the open descriptor, or -1 with the code and the system's error number.
 int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno);
 
+// Whether a file of that name (found in any case) could be made now: beginReplacement's checks
+// of the target, and a folder that takes new files. For a program that must change nothing
+// when one of its files cannot be replaced.
+IoResult checkReplaceable(const std::string& typedName, int& osErrno);
+
 // Puts the temporary file (its data already synced) in the target's place, then syncs the
 // folder so that the new name survives a power cut.
 IoResult finishReplacement(Replacement& replacement, int& osErrno);

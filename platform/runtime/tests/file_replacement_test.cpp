@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/runtime/edit_lock.hpp"
 #include "platform/runtime/file.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -190,6 +191,26 @@ TEST_F(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
         ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(contentOf(path("take.wav")), c.content);
   }
+}
+
+// The edit lock keeps a second editor out for as long as the first holds it, and is on the file
+// itself: once the first has put a new file in place, the new one is free.
+TEST_F(FileReplacement, AnEditLockIsHeldUntilReleasedAndFollowsTheFileNotTheName) {
+  int osErrno = 0;
+  EditLock first;
+  ASSERT_EQ(first.tryLock(path("take.wav"), osErrno), EditLock::Outcome::Locked);
+  {
+    EditLock second;
+    EXPECT_EQ(second.tryLock(path("take.wav"), osErrno), EditLock::Outcome::HeldElsewhere);
+    EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 0);
+    EXPECT_EQ(second.tryLock(path("take.wav"), osErrno), EditLock::Outcome::Locked);
+    EditLock third;
+    EXPECT_EQ(third.tryLock(path("take.wav"), osErrno), EditLock::Outcome::HeldElsewhere);
+  }
+  EditLock afterTheSecond;
+  EXPECT_EQ(afterTheSecond.tryLock(path("take.wav"), osErrno), EditLock::Outcome::Locked);
+  EXPECT_EQ(afterTheSecond.tryLock(path("missing.ini"), osErrno), EditLock::Outcome::Failed);
+  EXPECT_EQ(osErrno, ENOENT);
 }
 
 }  // namespace
