@@ -40,10 +40,12 @@ class Screen {
   // Off-screen reads give 0 and off-screen writes are dropped.
   std::uint8_t pixel(int x, int y) const { return contains(x, y) ? pixels_[y * kWidth + x] : 0; }
   void setPixel(int x, int y, std::uint8_t colour) {
-    if (contains(x, y)) {
-      pixels_[y * kWidth + x] = colour & 0x0F;
-      ++revision_;
-    }
+    if (!contains(x, y)) return;
+    std::uint8_t& stored = pixels_[y * kWidth + x];
+    // A program that draws the same labels on every turn of its loop changes nothing to show.
+    if (stored == (colour & 0x0F)) return;
+    stored = colour & 0x0F;
+    ++revision_;
   }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   void fillPixels(std::uint8_t colour);
@@ -72,7 +74,8 @@ class Screen {
     ++revision_;
   }
 
-  // Grows with every change, so a display presents only when there is something new.
+  // Grows with every change of what the screen shows, so a display presents only when there
+  // is something new.
   std::uint64_t revision() const { return revision_; }
 
  private:

@@ -70,6 +70,32 @@ void renderPointer(RgbImage& image, PointerPosition pointer) {
 
 }  // namespace
 
+ScreenLook lookOf(const gfx::Screen& screen, std::optional<PointerPosition> pointer) {
+  ScreenLook look;
+  look.mode = screen.mode();
+  look.pointer = pointer;
+  if (look.mode == gfx::DisplayMode::Graphics) {
+    look.content = screen.pixels();
+    for (int c = 0; c < 16; ++c) {
+      const gfx::Rgb8 shown = screen.shownColour(static_cast<std::uint8_t>(c));
+      look.colours[c * 3] = shown.r;
+      look.colours[c * 3 + 1] = shown.g;
+      look.colours[c * 3 + 2] = shown.b;
+    }
+    return look;
+  }
+  look.content.reserve(gfx::Screen::kTextRows * gfx::Screen::kTextColumns * 2);
+  for (int row = 0; row < gfx::Screen::kTextRows; ++row)
+    for (int column = 0; column < gfx::Screen::kTextColumns; ++column) {
+      look.content.push_back(screen.cell(row, column).character);
+      look.content.push_back(screen.cell(row, column).attribute);
+    }
+  look.cursorRow = screen.cursorRow();
+  look.cursorColumn = screen.cursorColumn();
+  look.cursorVisible = screen.cursorVisible();
+  return look;
+}
+
 RgbImage renderScreen(const gfx::Screen& screen, std::optional<PointerPosition> pointer) {
   RgbImage image;
   bool graphics = screen.mode() == gfx::DisplayMode::Graphics;

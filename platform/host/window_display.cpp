@@ -86,11 +86,36 @@ void WindowDisplay::service(rt::WaitKind why) {
   // person can notice, so its reports pump at most once a millisecond.
   if (why != rt::WaitKind::Progress || nowUs - lastPumpUs_ >= kProgressPumpIntervalUs) {
     lastPumpUs_ = nowUs;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    const bool eventCame = pumpEvents();
     presentIfDue(nowUs);
+    if (!eventCame) idleUntilEventOrFrame(why);
   }
   pc_.runtime.checkStop();
+}
+
+bool WindowDisplay::pumpEvents() {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    handle(event);
+    any = true;
+  }
+  return any;
+}
+
+void WindowDisplay::idleUntilEventOrFrame(rt::WaitKind why) {
+  const bool looksForInput =
+      why == rt::WaitKind::KeyPoll || why == rt::WaitKind::KeyWait || why == rt::WaitKind::MousePoll;
+  const ShownFrame frame = currentFrame();
+  const bool unchanged = lastPollFrame_ == frame;
+  lastPollFrame_ = looksForInput ? std::optional<ShownFrame>(frame) : std::nullopt;
+  if (!looksForInput || !unchanged) return;
+  constexpr int kFrameMs = 1000 / 60;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, kFrameMs) != 0) {
+    handle(event);
+    pumpEvents();
+  }
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {
@@ -115,8 +140,10 @@ void WindowDisplay::handle(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         pacer_.invalidate();
+        windowStale_ = true;
+      }
       break;
     default: break;
   }
@@ -129,6 +156,28 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   pc_.mouse.moveTo(point.x, point.y);
 }
 
+void WindowDisplay::presentNow() {
+  if (!view_) return;
+  pumpEvents();
+  present(wallUs(), currentFrame());
+}
+
+void WindowDisplay::present(std::int64_t startUs, const ShownFrame& frame) {
+  ScreenLook look = lookOf(pc_.screen, frame.pointer);
+  if (windowStale_ || look != shownLook_) {
+    view_->show(renderScreen(pc_.screen, frame.pointer), windowStale_);
+    shownLook_ = std::move(look);
+  }
+  windowStale_ = false;
+  pacer_.presented(startUs, wallUs() - startUs, frame);
+}
+
+ShownFrame WindowDisplay::currentFrame() const {
+  ShownFrame frame{pc_.screen.revision(), std::nullopt};
+  if (pc_.mouse.pointerShown()) frame.pointer = PointerPosition{pc_.mouse.x(), pc_.mouse.y()};
+  return frame;
+}
+
 void WindowDisplay::presentIfDue(std::int64_t nowUs) {
   bool pointerShown = pc_.mouse.pointerShown();
   if (pointerShown == hostCursorShown_) {
@@ -136,11 +185,8 @@ void WindowDisplay::presentIfDue(std::int64_t nowUs) {
     SDL_ShowCursor(pointerShown ? SDL_DISABLE : SDL_ENABLE);
     hostCursorShown_ = !pointerShown;
   }
-  ShownFrame frame{pc_.screen.revision(), std::nullopt};
-  if (pointerShown) frame.pointer = PointerPosition{pc_.mouse.x(), pc_.mouse.y()};
-  if (!pacer_.due(nowUs, frame)) return;
-  view_->show(renderScreen(pc_.screen, frame.pointer));
-  pacer_.presented(nowUs, wallUs() - nowUs, frame);
+  const ShownFrame frame = currentFrame();
+  if (pacer_.due(nowUs, frame)) present(nowUs, frame);
 }
 
 void WindowDisplay::showFatalMessage(const std::string& line) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/display_backend.hpp"
@@ -28,6 +29,9 @@ class WindowDisplay final : public DisplayBackend {
   void showFatalMessage(const std::string& line) override;
   void finish() override;
 
+  // Pumps the events and shows the screen as it is now, whatever the pacing.
+  void presentNow();
+
   // The open window, or nullptr; tests look through it at what the window shows.
   WindowView* view() { return view_.get(); }
 
@@ -36,12 +40,21 @@ class WindowDisplay final : public DisplayBackend {
   void handle(const SDL_Event& event);
   void movePointer(int windowX, int windowY);
   void presentIfDue(std::int64_t nowUs);
+  void present(std::int64_t startUs, const ShownFrame& frame);
+  ShownFrame currentFrame() const;
+  // Pumps the events that are there; true when there was one.
+  bool pumpEvents();
+  // A program that polls an unchanged screen for input sleeps until the next event or frame.
+  void idleUntilEventOrFrame(rt::WaitKind why);
 
   Pc& pc_;
   std::unique_ptr<WindowView> view_;
   PresentPacer pacer_;
   bool closeRequested_ = false;
   bool hostCursorShown_ = true;
+  bool windowStale_ = false;
+  std::optional<ShownFrame> lastPollFrame_;
+  ScreenLook shownLook_;
   std::int64_t lastPumpUs_ = 0;
 };
 

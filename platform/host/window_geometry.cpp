@@ -1,15 +1,16 @@
 #include "platform/host/window_geometry.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace cascata::host {
 
 namespace {
 
 // Rounds towards minus infinity, so that the border left of the picture maps left of pixel 0.
-int floorDivide(int value, int divisor) {
-  int quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+int floorDivide(std::int64_t value, std::int64_t divisor) {
+  std::int64_t quotient = value / divisor;
+  return static_cast<int>((value % divisor != 0 && value < 0) ? quotient - 1 : quotient);
 }
 
 }  // namespace
@@ -20,16 +21,32 @@ int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int pictureHei
 
 PicturePlacement placePicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
   PicturePlacement placement;
-  placement.scale = fittingScale(outputWidth, outputHeight, pictureWidth, pictureHeight);
-  placement.offsetX = (outputWidth - pictureWidth * placement.scale) / 2;
-  placement.offsetY = (outputHeight - pictureHeight * placement.scale) / 2;
+  if (outputWidth >= pictureWidth && outputHeight >= pictureHeight) {
+    placement.scale = fittingScale(outputWidth, outputHeight, pictureWidth, pictureHeight);
+    placement.width = pictureWidth * placement.scale;
+    placement.height = pictureHeight * placement.scale;
+  } else {
+    placement.scale = 0;
+    // The narrower of the two proportions decides, so the whole picture shows undistorted.
+    if (static_cast<std::int64_t>(outputWidth) * pictureHeight <= static_cast<std::int64_t>(outputHeight) * pictureWidth) {
+      placement.width = outputWidth;
+      placement.height = static_cast<int>(static_cast<std::int64_t>(outputWidth) * pictureHeight / pictureWidth);
+    } else {
+      placement.height = outputHeight;
+      placement.width = static_cast<int>(static_cast<std::int64_t>(outputHeight) * pictureWidth / pictureHeight);
+    }
+    placement.width = std::max(placement.width, 1);
+    placement.height = std::max(placement.height, 1);
+  }
+  placement.offsetX = (outputWidth - placement.width) / 2;
+  placement.offsetY = (outputHeight - placement.height) / 2;
   return placement;
 }
 
 ScreenPoint windowToPicture(int windowX, int windowY, const PicturePlacement& placement, int pictureWidth,
                             int pictureHeight) {
-  int x = floorDivide(windowX - placement.offsetX, placement.scale);
-  int y = floorDivide(windowY - placement.offsetY, placement.scale);
+  int x = floorDivide(static_cast<std::int64_t>(windowX - placement.offsetX) * pictureWidth, placement.width);
+  int y = floorDivide(static_cast<std::int64_t>(windowY - placement.offsetY) * pictureHeight, placement.height);
   return {std::clamp(x, 0, pictureWidth - 1), std::clamp(y, 0, pictureHeight - 1)};
 }
 

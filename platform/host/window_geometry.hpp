@@ -2,11 +2,15 @@
 
 namespace cascata::host {
 
-// Where the picture sits in the window: magnified by a whole factor and centred, the rest black.
+// Where the picture sits in the window: magnified by a whole factor where the window holds the
+// picture at least once, otherwise shrunk to fit with its proportions kept; centred, the rest
+// black.
 struct PicturePlacement {
-  int scale = 1;
+  int scale = 1;  // the whole magnification; 0 when the picture is shrunk
   int offsetX = 0;
   int offsetY = 0;
+  int width = 0;  // of the picture in the window
+  int height = 0;
 };
 
 struct ScreenPoint {
@@ -17,7 +21,7 @@ struct ScreenPoint {
 // The largest whole factor at which the picture fits the area, at least 1.
 int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
 
-// The picture at its fitting scale, centred in an output of the given size.
+// The picture at its fitting size, centred in an output of the given size.
 PicturePlacement placePicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
 
 // The picture pixel under a window pixel, held to the picture's edges, so that a pointer in the

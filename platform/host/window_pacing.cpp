@@ -4,18 +4,9 @@
 
 namespace cascata::host {
 
-namespace {
-
-bool samePointer(const std::optional<PointerPosition>& a, const std::optional<PointerPosition>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  return !a || (a->x == b->x && a->y == b->y);
-}
-
-}  // namespace
-
 bool PresentPacer::due(std::int64_t nowUs, const ShownFrame& frame) const {
   if (!everPresented_) return true;
-  bool changed = stale_ || frame.revision != shown_.revision || !samePointer(frame.pointer, shown_.pointer);
+  bool changed = stale_ || frame != shown_;
   return changed && nowUs - lastPresentUs_ >= intervalUs_;
 }
 

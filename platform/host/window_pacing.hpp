@@ -10,6 +10,7 @@ namespace cascata::host {
 struct ShownFrame {
   std::uint64_t revision = 0;
   std::optional<PointerPosition> pointer;
+  bool operator==(const ShownFrame&) const = default;
 };
 
 // Decides when the window presents: only when the frame would differ from the last one shown

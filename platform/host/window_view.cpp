@@ -1,6 +1,8 @@
 #include "platform/host/window_view.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace cascata::host {
 
@@ -19,19 +21,16 @@ int startingScale() {
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::string& reason) {
   std::unique_ptr<WindowView> view(new WindowView);
+  // The window's own pixels go straight to the display; a GL texture behind them would cost a
+  // whole frame on every change (and a core on a display without a graphics card).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = startingScale();
   view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
                                    kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (view->window_) {
-    SDL_SetWindowMinimumSize(view->window_, kPictureWidth, kPictureHeight);
-    // Whole-number magnification with the nearest pixel keeps every screen pixel a sharp block.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    view->renderer_ = SDL_CreateRenderer(view->window_, -1, 0);
-  }
-  if (view->renderer_)
-    view->texture_ = SDL_CreateTexture(view->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                       kPictureWidth, kPictureHeight);
-  if (!view->texture_) {
+  SDL_Surface* surface = view->window_ ? SDL_GetWindowSurface(view->window_) : nullptr;
+  if (surface)
+    view->picture_ = SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, surface->format->format);
+  if (!view->picture_) {
     reason = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
@@ -39,47 +38,100 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
 }
 
 WindowView::~WindowView() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (picture_) SDL_FreeSurface(picture_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void WindowView::show(const RgbImage& picture) {
-  pictureWidth_ = picture.width;
-  pictureHeight_ = picture.height;
-  SDL_Rect area{0, 0, picture.width, picture.height};
-  SDL_UpdateTexture(texture_, &area, picture.rgb.data(), picture.width * 3);
-  redraw();
+bool WindowView::takeChanges(const RgbImage& picture, SDL_Rect& changed) {
+  const int rowBytes = picture.width * 3;
+  const bool sameShape = shown_.height == picture.height && shown_.rgb.size() == picture.rgb.size();
+  int top = picture.height, bottom = -1, left = picture.width, right = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* now = &picture.rgb[static_cast<std::size_t>(y) * rowBytes];
+    const std::uint8_t* before = sameShape ? &shown_.rgb[static_cast<std::size_t>(y) * rowBytes] : nullptr;
+    if (before && std::memcmp(now, before, rowBytes) == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int first = 0, last = picture.width - 1;
+    if (before) {
+      while (std::memcmp(now + first * 3, before + first * 3, 3) == 0) ++first;
+      while (std::memcmp(now + last * 3, before + last * 3, 3) == 0) --last;
+    }
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom < 0) return false;
+  changed = {left, top, right - left + 1, bottom - top + 1};
+  const std::uint8_t* source = &picture.rgb[static_cast<std::size_t>(top) * rowBytes + left * 3];
+  auto* target = static_cast<std::uint8_t*>(picture_->pixels) + static_cast<std::size_t>(top) * picture_->pitch +
+                 left * picture_->format->BytesPerPixel;
+  SDL_ConvertPixels(changed.w, changed.h, SDL_PIXELFORMAT_RGB24, source, rowBytes, picture_->format->format, target,
+                    picture_->pitch);
+  shown_ = picture;
+  return true;
 }
 
-void WindowView::redraw() {
-  drawPicture();
-  SDL_RenderPresent(renderer_);
+void WindowView::show(const RgbImage& picture, bool wholeWindow) {
+  const bool newShape = picture.height != shown_.height || shown_.rgb.empty();
+  SDL_Rect changed;
+  if (!takeChanges(picture, changed) && !wholeWindow) return;
+  if (wholeWindow || newShape || resizedSinceDrawn() || placement().scale == 0)
+    drawWhole();
+  else
+    drawPart(changed);
 }
 
 PicturePlacement WindowView::placement() const {
   int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  return placePicture(outputWidth, outputHeight, pictureWidth_, pictureHeight_);
+  SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+  return placePicture(outputWidth, outputHeight, shown_.width, shown_.height);
 }
 
-void WindowView::drawPicture() {
-  PicturePlacement where = placement();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect source{0, 0, pictureWidth_, pictureHeight_};
-  SDL_Rect target{where.offsetX, where.offsetY, pictureWidth_ * where.scale, pictureHeight_ * where.scale};
-  SDL_RenderCopy(renderer_, texture_, &source, &target);
+bool WindowView::resizedSinceDrawn() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return width != drawnWidth_ || height != drawnHeight_;
+}
+
+void WindowView::drawWhole() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  drawnWidth_ = surface->w;
+  drawnHeight_ = surface->h;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const PicturePlacement where = placePicture(surface->w, surface->h, shown_.width, shown_.height);
+  SDL_Rect source{0, 0, shown_.width, shown_.height};
+  SDL_Rect target{where.offsetX, where.offsetY, where.width, where.height};
+  // Shrunk, every window pixel blends the screen pixels it covers, so thin lines stay visible.
+  if (where.scale == 0 && SDL_SoftStretchLinear(picture_, &source, surface, &target) == 0) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  SDL_BlitScaled(picture_, &source, surface, &target);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void WindowView::drawPart(const SDL_Rect& part) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const PicturePlacement where = placePicture(surface->w, surface->h, shown_.width, shown_.height);
+  SDL_Rect source = part;
+  SDL_Rect target{where.offsetX + part.x * where.scale, where.offsetY + part.y * where.scale, part.w * where.scale,
+                  part.h * where.scale};
+  SDL_BlitScaled(picture_, &source, surface, &target);
+  SDL_UpdateWindowSurfaceRects(window_, &target, 1);
 }
 
 RgbImage WindowView::readBack() {
-  // The renderer's buffer is only defined between drawing and presenting, so draw again first.
-  drawPicture();
+  if (resizedSinceDrawn()) drawWhole();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
   RgbImage image;
-  SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+  if (!surface) return image;
+  image.width = surface->w;
+  image.height = surface->h;
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) == 0;
-  SDL_RenderPresent(renderer_);
+  bool read = SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels, surface->pitch,
+                                SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) == 0;
   return read ? image : RgbImage{};
 }
 

@@ -9,7 +9,10 @@
 
 namespace cascata::host {
 
-// The SDL window and what it draws: a picture magnified by a whole factor, centred on black.
+// The SDL window and what it draws: the picture magnified by a whole factor (sharp blocks) or,
+// in a window too small for it, shrunk smoothly; centred on black. It draws into the window's
+// own surface and sends the display only the part of the picture that changed, so that a
+// blinking cursor costs a cursor's worth of pixels, not a screen's.
 class WindowView {
  public:
   static constexpr int kPictureWidth = 640;
@@ -22,29 +25,35 @@ class WindowView {
   WindowView& operator=(const WindowView&) = delete;
   ~WindowView();
 
-  // Uploads the picture (640 wide, up to 480 high) and presents it.
-  void show(const RgbImage& picture);
-  // Presents the last picture again, for a window that was uncovered or resized.
-  void redraw();
-  // Where the last picture sits in the window as it is now.
+  // Shows the picture (640 wide, up to 480 high), sending what differs from the last one, or
+  // the whole window when it was uncovered or resized.
+  void show(const RgbImage& picture, bool wholeWindow = false);
+  // Where the picture sits in the window as it is now.
   PicturePlacement placement() const;
-  int pictureWidth() const { return pictureWidth_; }
-  int pictureHeight() const { return pictureHeight_; }
+  int pictureWidth() const { return shown_.width; }
+  int pictureHeight() const { return shown_.height; }
 
-  // The window's pixels as the renderer draws the last picture now; empty when they cannot be read.
+  // The window's pixels as drawn (the whole picture again if the window was resized since it
+  // was last drawn); empty when they cannot be read.
   RgbImage readBack();
 
   SDL_Window* window() const { return window_; }
 
  private:
   WindowView() = default;
-  void drawPicture();
+  // Copies the rows and columns of the picture that differ from what was shown into the
+  // picture surface; false when nothing differs.
+  bool takeChanges(const RgbImage& picture, SDL_Rect& changed);
+  bool resizedSinceDrawn() const;
+  void drawWhole();
+  void drawPart(const SDL_Rect& part);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int pictureWidth_ = kPictureWidth;
-  int pictureHeight_ = kPictureHeight;
+  SDL_Surface* picture_ = nullptr;  // in the window surface's pixel format
+  RgbImage shown_{kPictureWidth, kPictureHeight, {}};
+  // The window size the whole picture was last drawn for; a window resized since is blank.
+  int drawnWidth_ = 0;
+  int drawnHeight_ = 0;
 };
 
 }  // namespace cascata::host

@@ -142,5 +142,20 @@ TEST(GraphResultMessages, EveryCodeHasItsOwnMessage) {
   EXPECT_EQ(graphResultMessage(GraphResult::NotDetected), "Graphics hardware not detected");
 }
 
+// The display presents when the revision moves; a loop that draws the same label on every turn
+// must not keep it presenting (and awake).
+TEST_F(GraphicsTest, DrawingWhatIsAlreadyThereChangesNothingToShow) {
+  graphics.setTextStyle(FontId::Triplex, TextDirection::Horizontal, 1);
+  graphics.setColour(14);
+  graphics.outTextAt(100, 100, "Copiar");
+  const std::uint64_t drawn = screen.revision();
+  graphics.outTextAt(100, 100, "Copiar");
+  graphics.setFillStyle(FillPattern::Solid, 0);
+  graphics.bar(0, 0, 50, 50);
+  EXPECT_EQ(screen.revision(), drawn);
+  graphics.putPixel(10, 10, 3);
+  EXPECT_GT(screen.revision(), drawn);
+}
+
 }  // namespace
 }  // namespace cascata::gfx

@@ -23,11 +23,8 @@ class WindowDisplayTest : public ::testing::Test {
 
   // Presents, whatever the pacing: what a program would see after its next waits.
   void present() {
-    pc_->screen.touchText();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      display_->service(rt::WaitKind::KeyPoll);
-      SDL_Delay(1);
-    }
+    display_->service(rt::WaitKind::Delay);
+    display_->presentNow();
   }
 
   // Every screen pixel of what the window shows, at both corners of its block, against the
@@ -69,7 +66,7 @@ class WindowDisplayTest : public ::testing::Test {
     for (int attempt = 0; attempt < 200; ++attempt) {
       int outputWidth = 0, outputHeight = 0;
       present();
-      SDL_GetRendererOutputSize(SDL_GetRenderer(display_->view()->window()), &outputWidth, &outputHeight);
+      SDL_GetWindowSizeInPixels(display_->view()->window(), &outputWidth, &outputHeight);
       if (outputWidth == width && outputHeight == height) return;
     }
     FAIL() << "the window was not resized to " << width << "x" << height;
@@ -117,6 +114,42 @@ TEST_F(WindowDisplayTest, ShowsTheGraphicsScreenThroughThePaletteAtEveryWholeSca
   resizeWindow(700, 500);
   EXPECT_EQ(display_->view()->placement().scale, 1);
   expectWindowShowsTheScreen();
+}
+
+TEST_F(WindowDisplayTest, ASmallChangeAfterAWholeScreenIsShownExactly) {
+  ASSERT_EQ(pc_->graphics.open(), gfx::GraphResult::Ok);
+  drawColourBars(pc_->graphics);
+  present();
+  // Only the cell of a blinking cursor changes, then one pixel far from it.
+  pc_->graphics.setColour(9);
+  pc_->graphics.rectangle(130, 397, 139, 413);
+  present();
+  expectWindowShowsTheScreen();
+  pc_->graphics.putPixel(639, 479, 14);
+  present();
+  expectWindowShowsTheScreen();
+}
+
+TEST_F(WindowDisplayTest, AWindowSmallerThanTheScreenShowsAllOfItShrunk) {
+  ASSERT_EQ(pc_->graphics.open(), gfx::GraphResult::Ok);
+  drawColourBars(pc_->graphics);
+  resizeWindow(320, 300);
+  const PicturePlacement where = display_->view()->placement();
+  EXPECT_EQ(where.scale, 0);
+  EXPECT_EQ(where.width, 320);
+  EXPECT_EQ(where.height, 240);
+  EXPECT_EQ(where.offsetY, 30);
+  RgbImage shown = display_->view()->readBack();
+  ASSERT_EQ(shown.width, 320);
+  auto at = [&](int x, int y) { return &shown.rgb[(static_cast<std::size_t>(y) * shown.width + x) * 3]; };
+  // The middle of the last bar (screen x 500..570, colour 15) and of the first (colour 1).
+  const gfx::Rgb8 white = pc_->screen.shownColour(15), blue = pc_->screen.shownColour(1);
+  EXPECT_EQ(at(267, 30 + 120)[0], white.r);
+  EXPECT_EQ(at(27, 30 + 120)[2], blue.b);
+  EXPECT_EQ(at(27, 30 + 120)[0], blue.r);
+  // The frame's right edge, one screen pixel wide, still shows, blended, at the window's edge.
+  EXPECT_GT(at(319, 30 + 120)[0], 40);
+  EXPECT_EQ(at(160, 10)[0] + at(160, 10)[1] + at(160, 10)[2], 0) << "black bands above and below";
 }
 
 TEST_F(WindowDisplayTest, TextModeProgramGetsTheWindowAtItsFirstWait) {

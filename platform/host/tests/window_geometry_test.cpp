@@ -36,7 +36,7 @@ TEST(WindowGeometry, PictureIsCentredWithBlackBordersAroundIt) {
 }
 
 TEST(WindowGeometry, WindowPixelsMapToScreenPixelsHeldToTheScreen) {
-  PicturePlacement placement{3, 60, 20};
+  PicturePlacement placement{3, 60, 20, 3 * 640, 3 * 480};
   struct Case {
     int windowX, windowY, x, y;
   };
@@ -50,7 +50,36 @@ TEST(WindowGeometry, WindowPixelsMapToScreenPixelsHeldToTheScreen) {
     EXPECT_EQ(point.x, c.x) << c.windowX << "," << c.windowY;
     EXPECT_EQ(point.y, c.y) << c.windowX << "," << c.windowY;
   }
-  EXPECT_EQ(windowToPicture(100, 5000, placement, 640, 400).y, 399);
+  PicturePlacement textPlacement{3, 60, 20, 3 * 640, 3 * 400};
+  EXPECT_EQ(windowToPicture(100, 5000, textPlacement, 640, 400).y, 399);
+}
+
+TEST(WindowGeometry, AWindowSmallerThanThePictureShowsItWholeShrunkWithItsProportions) {
+  struct Case {
+    int outputWidth, outputHeight, pictureHeight;
+    int offsetX, offsetY, width, height;
+  };
+  const Case cases[] = {
+      {320, 240, 480, 0, 0, 320, 240},    // half size
+      {400, 480, 480, 0, 90, 400, 300},   // too narrow: bands above and below
+      {640, 300, 480, 120, 0, 400, 300},  // too low: bands left and right
+      {600, 400, 400, 0, 12, 600, 375},   // the text page
+      {1, 1, 480, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const PicturePlacement p = placePicture(c.outputWidth, c.outputHeight, 640, c.pictureHeight);
+    EXPECT_EQ(p.scale, 0);
+    EXPECT_EQ(p.offsetX, c.offsetX) << c.outputWidth << "x" << c.outputHeight;
+    EXPECT_EQ(p.offsetY, c.offsetY) << c.outputWidth << "x" << c.outputHeight;
+    EXPECT_EQ(p.width, c.width) << c.outputWidth << "x" << c.outputHeight;
+    EXPECT_EQ(p.height, c.height) << c.outputWidth << "x" << c.outputHeight;
+  }
+  // The pointer still names the pixel under it, and every pixel of the picture can be reached.
+  const PicturePlacement half = placePicture(320, 240, 640, 480);
+  EXPECT_EQ(windowToPicture(0, 0, half, 640, 480).x, 0);
+  EXPECT_EQ(windowToPicture(160, 120, half, 640, 480).x, 320);
+  EXPECT_EQ(windowToPicture(160, 120, half, 640, 480).y, 240);
+  EXPECT_EQ(windowToPicture(319, 239, half, 640, 480).x, 638);
 }
 
 }  // namespace
