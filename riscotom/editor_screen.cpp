@@ -1,5 +1,6 @@
 #include "riscotom/editor_screen.hpp"
 
+#include "platform/graphics/text_fit.hpp"
 #include "platform/pc.hpp"
 #include "riscotom/palette.hpp"
 
@@ -103,14 +104,8 @@ void drawTitle(gfx::Graphics& graphics) {
 }
 
 std::string fitFolder(std::string_view before, const std::string& folder) {
-  gfx::TextStyle style{gfx::FontId::Small, gfx::TextDirection::Horizontal, 4};
-  const int roomPx = kHelpRightX - 2 - kHelpTextX - gfx::textWidth(style, before);
-  if (gfx::textWidth(style, folder) <= roomPx) return folder;
-  for (std::size_t cut = 1; cut < folder.size(); ++cut) {
-    std::string shown = "..." + folder.substr(cut);
-    if (gfx::textWidth(style, shown) <= roomPx) return shown;
-  }
-  return "...";
+  const gfx::TextStyle style{gfx::FontId::Small, gfx::TextDirection::Horizontal, 4};
+  return gfx::fitKeepingEnd(style, folder, kHelpRightX - 2 - kHelpTextX - gfx::textWidth(style, before));
 }
 
 std::vector<HelpLine> aboutText(bool atStartUp) {

@@ -114,6 +114,21 @@ TEST_F(EditorTest, AButtonFiresOnlyForTheLeftButtonAlonePressedOnIt) {
   EXPECT_FALSE(cleared.canvas().white(30, 40));
 }
 
+TEST_F(EditorTest, ALongCurrentFolderIsShownByItsEndWithinTheHelpArea) {
+  std::filesystem::path deep = folder();
+  for (int i = 0; i < 6; ++i) deep /= "pasta-de-radioamador-" + std::to_string(i);
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  EditorRun run(moveTo(540, testing::buttonY(kQuit)) + "wait 50\nkey Esc\n");
+  std::filesystem::current_path(folder());
+  const gfx::JournalEntry* line = nullptr;
+  for (const gfx::JournalEntry& entry : run.journal())
+    if (entry.y == 418 && entry.text.rfind(" ...", 0) == 0) line = &entry;
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(deep.string().ends_with(line->text.substr(4)));
+  EXPECT_LE(line->x + gfx::textWidth(line->style, line->text), 330);
+}
+
 TEST_F(EditorTest, ThePointerIsDrawnOverTheScreenButNeverReadBack) {
   EditorRun run(clickButton(kDraw) + markCell(10, 10) + moveTo(cellX(10), cellY(10)) + "key Esc\n");
   Pc& pc = run.pc();

@@ -125,6 +125,11 @@ TEST_F(ToolsTest, CutBlackensWhatIsUnchangedSinceTheSelectionAndKeepsWhatChanged
   const Canvas textCells = textOnly.canvas();
   ASSERT_GT(whiteCells(textCells), 5);
 
+  // The green frame of the selection lies on the grid lines: the text's cells stay cells.
+  EditorRun framed(clickButton(kSelect) + pressAt("left", 25, 260) + moveTo(45, 340) + release("left") + text +
+                   "key Esc\n");
+  EXPECT_EQ(framed.canvas(), textCells);
+
   EditorRun cut(clickButton(kDraw) + markCell(20, 9) + markCell(1, 10) + clickButton(kSelect) + pressAt("left", 20, 240) +
                 moveTo(70, 340) + release("left") + text + clickButton(kCut) + "wait 50\n" + moveTo(540, 100) +
                 "key Esc\n");
