@@ -103,6 +103,16 @@ void generate(PolitonRun& run) {
 
   run.xms.XmsInit();
   if (!run.xms.XmsAlloc(run.handle, storeSizeKb(run.rows))) reportXmsShortage(run);
+  // A stop while the sound is made (it comes at a write of the file) still gives the block
+  // back: on DOS an extended-memory block left allocated is lost until the next reboot.
+  struct FreedUnlessMade {
+    sounddrv::XmsStore& xms;
+    std::uint16_t handle;
+    bool made = false;
+    ~FreedUnlessMade() {
+      if (!made) xms.XmsFree(handle);
+    }
+  } block{run.xms, run.handle};
 
   std::optional<soundfile::SoundFileWriter> file;
   if (run.output != Output::Playback) {
@@ -119,6 +129,7 @@ void generate(PolitonRun& run) {
   rt::WorkerPool workers;
   synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace, workers);
   store.finish();
+  block.made = true;
 
   pc.graphics.close();
   pc.console.writeLine();

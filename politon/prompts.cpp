@@ -57,6 +57,8 @@ std::string askFileName(con::Console& console) {
   console.setTextColour(kWhite);
   console.write("  Entre o nome do arquivo (8 car. max. e sem .extensao) : ");
   std::string name = console.readLine(kFileNameChars);
+  // Blanks alone are no name: they would write "   .wav".
+  if (name.find_first_not_of(' ') == std::string::npos) name.clear();
   if (!name.empty()) console.writeLine();
   return name;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -223,6 +225,39 @@ TEST_F(PolitonProgram, AnEmptyFirstLineEndsTheRunBeforeAnythingIsWritten) {
   EXPECT_TRUE(blank(run.page));
   EXPECT_FALSE(startsWithText(run, "Gerando "));
   EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(PolitonProgram, ANameOfBlanksIsNoNameAndEndsTheRun) {
+  const ProgramRun run = runPolitonWith("key 2\ntype    \nkey Enter\n");
+  EXPECT_EQ(run.status, kLeftStatus);
+  EXPECT_TRUE(blank(run.page));
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+// A signal while the file is written ends the run at the next block with the signal's status;
+// the old file stays as it was and one line says the new one was not written.
+TEST_F(PolitonProgram, ASignalWhileTheFileIsWrittenStopsAtTheNextBlockAndKeepsTheOldFile) {
+  rt::installStopSignals();
+  std::ofstream("CQDX.wav", std::ios::binary) << "the old sound";
+  int blocksAfterTheSignal = -1;
+  ::testing::internal::CaptureStderr();
+  const ProgramRun run = runPolitonWith(answering('2', "CQDX", {"CQ", "", ""}), [&](host::HeadlessSession& session) {
+    session.runtime().setFileStepHook([&, blocks = 0](rt::FileStep step, const std::string&) mutable {
+      if (step != rt::FileStep::Written) return;
+      if (blocksAfterTheSignal >= 0) ++blocksAfterTheSignal;
+      if (++blocks == 3) {
+        std::raise(SIGTERM);
+        blocksAfterTheSignal = 0;
+      }
+    });
+  });
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(blocksAfterTheSignal, 0);
+  EXPECT_EQ(readFile("CQDX.wav"), "the old sound");
+  EXPECT_EQ(namesHere(), std::set<std::string>{"CQDX.wav"});
+  EXPECT_EQ(report, "politon: \"CQDX.wav\" was not written, the old file is left as it was\n");
+  EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb) << "the extended memory is given back";
 }
 
 // The energy of each column's tone in the full-level middle of a row, Hann-windowed.
