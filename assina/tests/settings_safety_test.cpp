@@ -165,6 +165,17 @@ TEST_F(AssinaFiles, ASymlinkedSettingsFileIsEditedWhereItPointsAndKeepsItsMode) 
   EXPECT_EQ(readFile("mmsstv.inb"), kRealisticSettings);
 }
 
+// A FIFO or a device named mmsstv.ini is no settings file: the missing-settings screen, at once.
+TEST_F(AssinaFiles, ASettingsFileThatIsNoRegularFileIsNotFound) {
+  fs::remove("mmsstv.ini");
+  ASSERT_EQ(::mkfifo("mmsstv.ini", 0600), 0);
+  EXPECT_EQ(runWhole().status, 0);
+  fs::remove("mmsstv.ini");
+  fs::create_symlink("/dev/zero", "mmsstv.ini");
+  EXPECT_EQ(runWhole().status, 0);
+  EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
+}
+
 // MMSSTV's own folder on a Windows disk may hold the file in capitals.
 TEST_F(AssinaFiles, ASettingsFileNamedInAnotherCaseIsLockedAndEditedInPlace) {
   fs::rename("mmsstv.ini", "MMSSTV.INI");

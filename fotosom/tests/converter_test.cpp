@@ -1,6 +1,7 @@
 #include "fotosom/converter.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -129,6 +130,8 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   writeBmp("eight.bmp", 100, 30, stripes, {.bitsPerPixel = 8});
   writeBmp("notbm.bmp", 100, 30, stripes, {.badSignature = true});
   writeBmp("topdown.bmp", 100, 30, stripes, {.topDown = true});
+  // Only a regular file is a picture: a FIFO would hold the open for ever.
+  ASSERT_EQ(::mkfifo("pipe.bmp", 0600), 0);
   struct Case {
     const char* picture;
     std::vector<std::pair<int, std::string>> lines;  // y, text
@@ -139,6 +142,7 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
       {"missing",
        {{50, "O arquivo  missing.bmp  NAO EXISTE !"}, {70, "O arquivo precisa estar no diretorio :"}, {90, here}},
        14},
+      {"pipe", {{50, "O arquivo  pipe.bmp  NAO EXISTE !"}}, 14},
       {"narrow", {{40, "O arquivo narrow.bmp esta"}, {60, "com largura menor que 80 !"}}, 12},
       {"low", {{40, "O arquivo low.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
       {"big", {{40, "O arquivo big.bmp esta"}, {60, "com largura ou altura maior que 160 !"}}, 12},
@@ -153,8 +157,8 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   EXPECT_EQ(run.status, 0);
   for (const Case& c : cases)
     for (const auto& [y, text] : c.lines) EXPECT_TRUE(run.shows(text, 270, y, c.colour)) << text;
-  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 9);
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 7) << "no file written";
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 10);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 8) << "no file written";
 }
 
 TEST_F(ConverterTest, ALongFolderIsCutToThePanelKeepingItsEnd) {

@@ -14,6 +14,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes extended(std::uint8_t scanCode) { return {0, scanCode}; }
 
+// Longer waits are a slip of the keyboard; a day of the clock in microseconds stays far from
+// the end of its 64 bits.
+constexpr std::int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
+
 std::string_view nextWord(std::string_view& rest) {
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   std::size_t end = 0;
@@ -111,7 +115,10 @@ ParsedScript parseScript(std::string_view text) {
         fail("expected click BUTTON X Y");
     } else if (verb == "wait") {
       command.kind = ScriptCommand::Kind::Wait;
-      if (!parseInt(nextWord(rest), command.waitMs) || command.waitMs < 0) fail("expected wait MS");
+      if (!parseInt(nextWord(rest), command.waitMs) || command.waitMs < 0)
+        fail("expected wait MS");
+      else if (command.waitMs > kLongestWaitMs)
+        fail("a wait is at most " + std::to_string(kLongestWaitMs) + " ms (a day)");
     } else if (verb == "shot" || verb == "text" || verb == "page") {
       command.kind = verb == "shot" ? ScriptCommand::Kind::Shot
                      : verb == "text" ? ScriptCommand::Kind::Text

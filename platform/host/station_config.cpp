@@ -1,5 +1,11 @@
 #include "platform/host/station_config.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,12 +50,41 @@ void readDisplays(const Environment& environment, const ProgramDisplay& program,
   checked.config.displays = std::move(named);
 }
 
+// What keeps the host from reading a file it takes as input, or nothing. Only a regular file
+// will do: a folder, a FIFO or a device (/dev/zero) would stop the run, hold it for ever or fill
+// the memory.
+std::string inputProblem(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+  if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// What keeps the host from writing a file it makes, or nothing: a folder, a folder that does
+// not exist, or a file that may not be written.
+std::string outputProblem(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+  }
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
 void readScript(const Environment& environment, CheckedStationConfig& checked) {
   const std::string path = environment("CASCATA_SCRIPT");
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    checked.problems.push_back("cannot read the script " + path);
+  // Looked at before it is opened: opening a FIFO would wait for its writer.
+  std::string problem = inputProblem(path);
+  std::ifstream in;
+  if (problem.empty()) in.open(path, std::ios::binary);
+  if (problem.empty() && !in) problem = std::strerror(errno);
+  if (!problem.empty()) {
+    checked.problems.push_back("CASCATA_SCRIPT: cannot read the script " + path + ": " + problem);
     return;
   }
   std::stringstream text;
@@ -74,6 +109,10 @@ void readAudio(const Environment& environment, CheckedStationConfig& checked) {
   }
   audio.inputPath = environment("CASCATA_AUDIO_IN");
   audio.outputPath = environment("CASCATA_AUDIO_OUT");
+  if (std::string problem = audio.inputPath.empty() ? "" : inputProblem(audio.inputPath); !problem.empty())
+    checked.problems.push_back("CASCATA_AUDIO_IN: cannot read \"" + audio.inputPath + "\": " + problem);
+  if (std::string problem = audio.outputPath.empty() ? "" : outputProblem(audio.outputPath); !problem.empty())
+    checked.problems.push_back("CASCATA_AUDIO_OUT: cannot write \"" + audio.outputPath + "\": " + problem);
 }
 
 void readSerial(const Environment& environment, CheckedStationConfig& checked) {

@@ -57,7 +57,7 @@ TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   environment.set("CASCATA_SCRIPT", "/nonexistent/run.script");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cannot read the script /nonexistent/run.script\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "CASCATA_SCRIPT: cannot read the script /nonexistent/run.script: No such file or directory\n");
 }
 
 TEST(Launch, ATextModeProgramWithoutItsTerminalIsOneLineAndStatus98) {

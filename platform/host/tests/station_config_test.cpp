@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <map>
@@ -70,6 +71,8 @@ TEST(StationConfig, TheTerminalIsForTextModeProgramsAndTheirDefaultOnATerminal) 
 }
 
 TEST(StationConfig, ValuesAreTakenWithBackendNamesInAnyCase) {
+  test_support::TempFolder folder;
+  std::ofstream("in.wav") << "RIFF";
   const CheckedStationConfig checked = configFor({{"CASCATA_DISPLAY", "Headless, WINDOW"},
                                                   {"CASCATA_AUDIO", "WAV,Null"},
                                                   {"CASCATA_AUDIO_IN", "in.wav"},
@@ -112,7 +115,8 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
       {"CASCATA_XMS_KB", "70000", "CASCATA_XMS_KB: \"70000\" is neither a size in KB (0 to 65535) nor none"},
       {"CASCATA_XMS_KB", "-1", "CASCATA_XMS_KB: \"-1\" is neither a size in KB (0 to 65535) nor none"},
       {"CASCATA_XMS_KB", "64k", "CASCATA_XMS_KB: \"64k\" is neither a size in KB (0 to 65535) nor none"},
-      {"CASCATA_SCRIPT", "/nonexistent/run.script", "cannot read the script /nonexistent/run.script"},
+      {"CASCATA_SCRIPT", "/nonexistent/run.script",
+       "CASCATA_SCRIPT: cannot read the script /nonexistent/run.script: No such file or directory"},
       {"CASCATA_COM3", "ttyS0",
        "CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as /dev/ttyUSB0"},
   };
@@ -122,6 +126,41 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
   }
   // Every bad value is told, not only the first.
   EXPECT_EQ(configFor({{"CASCATA_AUDIO", "speaker"}, {"CASCATA_XMS_KB", "abc"}}).problems.size(), 2u);
+}
+
+// The host's own files: inputs only as regular files (a folder, a FIFO or /dev/zero would
+// abort the run, hold it for ever or fill the memory), outputs where they can be written.
+TEST(StationConfig, HostFilesThatCannotBeUsedAreToldBeforeTheRun) {
+  test_support::TempFolder folder;
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  std::ofstream("in.wav") << "RIFF";
+  std::ofstream("long.script") << "wait 86400001\n";
+  struct Case {
+    const char* variable;
+    const char* value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"CASCATA_AUDIO_IN", "folder", "CASCATA_AUDIO_IN: cannot read \"folder\": it is a folder"},
+      {"CASCATA_AUDIO_IN", "/dev/zero", "CASCATA_AUDIO_IN: cannot read \"/dev/zero\": it is not a regular file"},
+      {"CASCATA_AUDIO_IN", "pipe", "CASCATA_AUDIO_IN: cannot read \"pipe\": it is not a regular file"},
+      {"CASCATA_AUDIO_IN", "none.wav", "CASCATA_AUDIO_IN: cannot read \"none.wav\": No such file or directory"},
+      {"CASCATA_SCRIPT", "folder", "CASCATA_SCRIPT: cannot read the script folder: it is a folder"},
+      {"CASCATA_SCRIPT", "/dev/zero", "CASCATA_SCRIPT: cannot read the script /dev/zero: it is not a regular file"},
+      {"CASCATA_SCRIPT", "pipe", "CASCATA_SCRIPT: cannot read the script pipe: it is not a regular file"},
+      {"CASCATA_SCRIPT", "long.script",
+       "long.script: script line 1: a wait is at most 86400000 ms (a day): wait 86400001"},
+      {"CASCATA_AUDIO_OUT", "folder", "CASCATA_AUDIO_OUT: cannot write \"folder\": it is a folder"},
+      {"CASCATA_AUDIO_OUT", "nowhere/out.wav",
+       "CASCATA_AUDIO_OUT: cannot write \"nowhere/out.wav\": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    EXPECT_EQ(configFor({{c.variable, c.value}}).problems, std::vector<std::string>{c.line});
+  }
+  for (const char* good : {"in.wav", "/dev/null"}) EXPECT_TRUE(configFor({{"CASCATA_AUDIO_OUT", good}}).problems.empty());
+  EXPECT_TRUE(configFor({{"CASCATA_AUDIO_IN", "in.wav"}}).problems.empty()) << "a bad WAV is the backend's to tell";
 }
 
 TEST(StationConfig, TheScriptIsReadAndCheckedBeforeTheRun) {
