@@ -16,7 +16,7 @@ namespace cascata::live {
 namespace {
 constexpr int kFadeInEnd = 700;
 constexpr int kFadeOutStart = 2200;
-constexpr int kSinePeriod = 628;
+constexpr std::int32_t kSinePeriod = 628;
 constexpr int kWhite = 15;
 constexpr std::uint32_t kHalfBytes = 2 * kHalfSamples;
 constexpr std::uint8_t kPlay = 1;
@@ -27,12 +27,13 @@ constexpr int kSamplesPerChartLine = 800;
 constexpr std::int32_t kStopBeforeEnd = 512;
 constexpr int kShortageStatus = 2;
 
-// Ties to even, for the positive phases of the synthesis.
-std::int64_t roundPositive(double value) {
-  const auto whole = static_cast<std::int64_t>(value);
-  const double fraction = value - static_cast<double>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) return whole + 1;
-  return whole;
+// The SineTable entry of a phase, rounded ties to even: the phases of a transmission are
+// positive and below 2^31, so this is plain 32-bit work without a branch.
+std::int32_t sineIndex(double phase) {
+  const auto whole = static_cast<std::int32_t>(phase);
+  const double fraction = phase - static_cast<double>(whole);
+  const std::int32_t up = (fraction > 0.5) | ((fraction == 0.5) & (whole & 1));
+  return (whole + up) % kSinePeriod;
 }
 
 std::int16_t clippedSample(double value) {
@@ -129,40 +130,51 @@ void Transmitter::Synthesize(std::int32_t rows) {
   pc_.graphics.setColour(10);
   TxAmp = 40000.0 / (MaxTones + 16);
 
-  std::vector<float> steps;
-  for (std::int32_t r = 1; r <= rows + 1; ++r) {
-    steps.clear();
-    for (int c = 1; c <= kToneColumns; ++c)
-      if (ToneMatrix[c][r] == kWhite) steps.push_back(tables_.ToneStep[c]);
-    for (int t = 1; t <= kRowSamples; ++t) {
-      float sum = 0;
-      for (float step : steps)
-        sum = static_cast<float>(sum + tables_.SineTable[roundPositive(t * static_cast<double>(step)) % kSinePeriod]);
-      if (t < kFadeInEnd) sum = sum * tables_.RampTable[kFadeInEnd - t];
-      if (t > kFadeOutStart) sum = sum * tables_.RampTable[t - kFadeOutStart];
-      // Up to 88 tones at TxAmp can pass full scale: clipped, never wrapped round.
-      stageSample(clippedSample(TxAmp * sum));
-      ++SampleCount;
-      if (sum > TxPeak) TxPeak = sum;
-      if (SampleCount % kSamplesPerChartLine == 1) {
-        drawLevelLine(TxPeak);
-        TxPeak = 0;
-      }
+  // The rows are independent: their faded sums are made side by side, then staged in order.
+  sums_.resize(static_cast<std::size_t>(rows + 1) * kRowSamples);
+  workers_.start(static_cast<std::size_t>(rows + 1), 1, [this](std::size_t begin, std::size_t end) {
+    for (std::size_t row = begin; row < end; ++row) sumRow(static_cast<std::int32_t>(row) + 1);
+  });
+  workers_.wait();
+
+  std::array<std::int16_t, kBlockSamples> staged{};
+  StageIndex = 1;
+  for (float sum : sums_) {
+    // Up to 88 tones at TxAmp can pass full scale: clipped, never wrapped round.
+    staged[StageIndex - 1] = clippedSample(TxAmp * sum);
+    if (++StageIndex > kBlockSamples) {
+      storeBlock(staged);
+      StageIndex = 1;
     }
-    pc_.runtime.checkStop();
+    ++SampleCount;
+    if (sum > TxPeak) TxPeak = sum;
+    if (SampleCount % kSamplesPerChartLine == 1) {
+      drawLevelLine(TxPeak);
+      TxPeak = 0;
+    }
   }
-  for (int i = StageIndex; i <= kBlockSamples; ++i) blockBuffer_.set(i, 0);
-  xms_.XmsMove(store_);
-  store_.DestOffset += kBlockBytes;
+  std::fill(staged.begin() + (StageIndex - 1), staged.end(), std::int16_t{0});
+  storeBlock(staged);
 }
 
-void Transmitter::stageSample(std::int16_t sample) {
-  blockBuffer_.set(StageIndex, sample);
-  if (++StageIndex > kBlockSamples) {
-    xms_.XmsMove(store_);
-    store_.DestOffset += kBlockBytes;
-    StageIndex = 1;
+void Transmitter::sumRow(std::int32_t row) {
+  std::vector<float> steps;
+  for (int c = 1; c <= kToneColumns; ++c)
+    if (ToneMatrix[c][row] == kWhite) steps.push_back(tables_.ToneStep[c]);
+  float* out = sums_.data() + static_cast<std::size_t>(row - 1) * kRowSamples;
+  for (int t = 1; t <= kRowSamples; ++t) {
+    float sum = 0;
+    for (float step : steps) sum = static_cast<float>(sum + tables_.SineTable[sineIndex(t * static_cast<double>(step))]);
+    if (t < kFadeInEnd) sum = sum * tables_.RampTable[kFadeInEnd - t];
+    if (t > kFadeOutStart) sum = sum * tables_.RampTable[t - kFadeOutStart];
+    out[t - 1] = sum;
   }
+}
+
+void Transmitter::storeBlock(std::span<const std::int16_t, kBlockSamples> block) {
+  blockBuffer_.fill(block);
+  xms_.XmsMove(store_);
+  store_.DestOffset += kBlockBytes;
 }
 
 void Transmitter::drawLevelLine(float peak) {

@@ -2,9 +2,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "politon-live/block_buffer.hpp"
+#include "platform/runtime/worker_pool.hpp"
 #include "politon-live/live_tables.hpp"
 #include "sounddrv/sb_driver.hpp"
 #include "sounddrv/xms_store.hpp"
@@ -59,7 +61,9 @@ class Transmitter {
  private:
   End Transmit(std::int32_t rows);
   void Synthesize(std::int32_t rows);
-  void stageSample(std::int16_t sample);
+  // The faded sums of one row's 2900 samples, into its place of sums_.
+  void sumRow(std::int32_t row);
+  void storeBlock(std::span<const std::int16_t, kBlockSamples> block);
   void drawLevelLine(float peak);
   void StartPlayback();
   bool InitCard();
@@ -88,6 +92,8 @@ class Transmitter {
   machine::FarPointer dmaBuffer_{};
   std::int32_t TxNext = 0;
   rt::ExitChain::Token exitToken_ = 0;
+  std::vector<float> sums_;
+  rt::WorkerPool workers_;
 };
 
 // The extended block a transmission of this many rows asks for, in KB: every 8192-byte block
