@@ -267,24 +267,26 @@ PromptOutcome askFileName(Editor& editor, std::span<const HelpLine> helpLines) {
   return outcome;
 }
 
+namespace {
+
+// The command's button down and its prompt; a prompt left without a name says why.
+std::optional<std::string> nameForCommand(Editor& editor, int button, std::span<const HelpLine> helpLines) {
+  drawButtonDown(editor.pc, button);
+  PromptOutcome outcome = askFileName(editor, helpLines);
+  if (!outcome.name) abandon(editor, button, outcome.message);
+  return outcome.name;
+}
+
+}  // namespace
+
 void clickGenerate(Editor& editor) {
-  drawButtonDown(editor.pc, kGenerate);
-  PromptOutcome outcome = askFileName(editor, kGenerateHelp);
-  if (!outcome.name) {
-    abandon(editor, kGenerate, outcome.message);
-    return;
-  }
-  generate(editor, *outcome.name);
+  if (std::optional<std::string> name = nameForCommand(editor, kGenerate, kGenerateHelp)) generate(editor, *name);
 }
 
 void clickLoad(Editor& editor) {
-  drawButtonDown(editor.pc, kLoad);
-  PromptOutcome outcome = askFileName(editor, kLoadHelp);
-  if (!outcome.name) {
-    abandon(editor, kLoad, outcome.message);
-    return;
-  }
-  load(editor, *outcome.name);
+  std::optional<std::string> name = nameForCommand(editor, kLoad, kLoadHelp);
+  if (!name) return;
+  load(editor, *name);
   drawButtonUp(editor.pc, kLoad);
 }
 

@@ -124,6 +124,14 @@ void writeHelp(Editor& editor, std::initializer_list<HelpLine> lines) {
   writeHelpLines(editor.pc.graphics, std::span(lines.begin(), lines.size()));
 }
 
+void writeDrawHelp(Editor& editor) {
+  writeHelp(editor, {{24, 364, kLightGreen, " Mouse: botao esquerdo: marca o ponto."},
+                     {24, 382, kLightGreen, "        botao direito : apaga o ponto."},
+                     {24, 400, kLightGreen, " Evite muitos pontos na mesma linha horizontal ..."},
+                     {25, 418, kLightMagenta, " Obs.: Tamanho do arquivo mmv : proporcional ao"},
+                     {24, 434, kLightMagenta, " numero da maior linha usada."}});
+}
+
 }  // namespace
 
 void clickDraw(Editor& editor) {
@@ -131,11 +139,7 @@ void clickDraw(Editor& editor) {
   editor.selection.valid = editor.selection.pasteMode = editor.selection.cutAllowed = false;
   drawGrid(editor.pc.graphics);
   clearHelpArea(editor.pc.graphics);
-  writeHelp(editor, {{24, 364, kLightGreen, " Mouse: botao esquerdo: marca o ponto."},
-                     {24, 382, kLightGreen, "        botao direito : apaga o ponto."},
-                     {24, 400, kLightGreen, " Evite muitos pontos na mesma linha horizontal ..."},
-                     {25, 418, kLightMagenta, " Obs.: Tamanho do arquivo mmv : proporcional ao"},
-                     {24, 434, kLightMagenta, " numero da maior linha usada."}});
+  writeDrawHelp(editor);
 }
 
 void clickSelect(Editor& editor) {
@@ -189,11 +193,7 @@ void clickClearAll(Editor& editor) {
 void drawToolPass(Editor& editor) {
   if (editor.helpState != kDrawHelpShown) {
     clearHelpArea(editor.pc.graphics);
-    writeHelp(editor, {{24, 364, kLightGreen, " Mouse: botao esquerdo: marca o ponto."},
-                       {24, 382, kLightGreen, "        botao direito : apaga o ponto."},
-                       {24, 400, kLightGreen, " Evite muitos pontos na mesma linha horizontal ..."},
-                       {25, 418, kLightMagenta, " Obs.: Tamanho do arquivo mmv : proporcional ao"},
-                       {24, 434, kLightMagenta, " numero da maior linha usada."}});
+    writeDrawHelp(editor);
     editor.helpState = kDrawHelpShown;
   }
   MouseState state = mouseState(cpuOf(editor));

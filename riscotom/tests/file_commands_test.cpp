@@ -16,15 +16,7 @@
 namespace cascata::riscotom {
 namespace {
 
-using testing::cellX;
-using testing::cellY;
-using testing::clickAt;
-using testing::clickButton;
-using testing::EditorRun;
-using testing::markCell;
-using testing::moveTo;
-using testing::pressAt;
-using testing::release;
+using namespace testing;
 
 struct FileCommandsTest : test_support::InTempFolder {
   static std::string generateAs(const std::string& name) {

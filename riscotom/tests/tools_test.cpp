@@ -10,15 +10,7 @@
 namespace cascata::riscotom {
 namespace {
 
-using testing::cellX;
-using testing::cellY;
-using testing::clickAt;
-using testing::clickButton;
-using testing::EditorRun;
-using testing::markCell;
-using testing::moveTo;
-using testing::pressAt;
-using testing::release;
+using namespace testing;
 
 struct ToolsTest : test_support::InTempFolder {};
 
