@@ -94,5 +94,39 @@ TEST_F(LiveProgram, ATransmissionPlayedIntoAFileIsReceivedBackOnTheWaterfall) {
   EXPECT_EQ(litPixels(screen, 150, 366, greeting), 0);
 }
 
+// The text page as lines without their trailing blanks.
+std::vector<std::string> pageLines(const gfx::Screen& screen) {
+  std::vector<std::string> lines;
+  for (int row = 0; row < gfx::Screen::kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < gfx::Screen::kTextColumns; ++column)
+      line += static_cast<char>(screen.cell(row, column).character);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(LiveProgram, ShortExtendedMemoryIsReportedOnTheTextPageWithTheBytesAskedFor) {
+  struct Case {
+    std::uint32_t xmsKb;
+    std::vector<std::string> report;
+  };
+  const Case cases[] = {
+      {2,
+       {"ERROR:  Not enough free XMS", "        Bytes required:  3072", "        Bytes free:      2048"}},
+      {8,
+       {" ERRO: memoria XMS insuficiente!", "       Bytes necessarios: 106496", "       Bytes livres:      8192"}},
+  };
+  for (const Case& c : cases) {
+    dev::DevicesConfig devices = testing::stationDevices();
+    devices.xmsKb = c.xmsKb;
+    host::HeadlessSession session("wait 500\nkey Home\nwait 500\n", "politon-live", devices);
+    EXPECT_EQ(session.run(runPolitonLive), 2) << c.xmsKb;
+    EXPECT_EQ(session.pc().screen.mode(), gfx::DisplayMode::Text) << c.xmsKb;
+    EXPECT_EQ(pageLines(session.pc().screen), c.report) << c.xmsKb;
+  }
+}
+
 }  // namespace
 }  // namespace cascata::live
