@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -48,8 +50,10 @@ struct RunResult {
   }
 };
 
-RunResult runFotosom(const std::string& script) {
+// prepare may set a file-step hook before the run.
+RunResult runFotosom(const std::string& script, const std::function<void(rt::Runtime&)>& prepare = {}) {
   host::HeadlessSession session(script, "fotosom");
+  if (prepare) prepare(session.runtime());
   RunResult run;
   ::testing::internal::CaptureStderr();
   run.status = session.run([](Pc& pc) { runConverter(pc); });
@@ -104,6 +108,25 @@ TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
   for (std::size_t i = 44; i < wav.size(); i += 2)
     largest = std::max(largest, static_cast<int>(static_cast<std::int16_t>(wav[i] | wav[i + 1] << 8)));
   EXPECT_EQ(largest, 32000);
+}
+
+// A signal (Ctrl+C, kill) while the sound is written leaves no cut file whose header claims the
+// whole length: the old file stays as it was, and one line says the new one was not written.
+TEST_F(ConverterTest, ASignalWhileTheFileIsWrittenLeavesTheOldFileAndSaysSo) {
+  rt::installStopSignals();
+  writeBmp("FOTO1.bmp", 100, 30, stripes);
+  std::ofstream("FOTO1.wav", std::ios::binary) << "the old sound";
+  const RunResult run = runFotosom(
+      std::string(kHelpPages) + values("0800", "200") + name("FOTO1") + "key w\nkey Enter\n", [](rt::Runtime& runtime) {
+        runtime.setFileStepHook([count = 0](rt::FileStep step, const std::string&) mutable {
+          if (step == rt::FileStep::Written && ++count == 2) std::raise(SIGTERM);
+        });
+      });
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.errors, "fotosom: \"FOTO1.wav\" was not written, the old file is left as it was\n");
+  EXPECT_EQ(readAll("FOTO1.wav"), std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 's', 'o', 'u', 'n', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "no temporary file is left";
+  EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
 }
 
 TEST_F(ConverterTest, UpperAndLowerCaseMWriteAnMmvFile) {
