@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/key_mapping.hpp"
+#include "platform/host/sdl_library.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
@@ -37,23 +38,27 @@ std::optional<con::MouseButton> mouseButton(std::uint8_t sdlButton) {
 // Where no display answers, SDL falls back on drivers that draw nowhere; those count only when
 // the user asked for one by name.
 bool onRealDisplay() {
-  std::string driver = SDL_GetCurrentVideoDriver();
+  std::string driver = sdl().GetCurrentVideoDriver();
   bool drawsNowhere = driver == "offscreen" || driver == "dummy";
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* asked = sdl().GetHint(SDL_HINT_VIDEODRIVER);
   return !drawsNowhere || (asked && driver == asked);
 }
 
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::create(Pc& pc, std::string& reason) {
+  if (loadSdl(reason) == nullptr) {
+    reason = "no window: " + reason;
+    return nullptr;
+  }
   // SIGINT and SIGTERM stay with the run-time, which ends the run in order at the next wait.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = std::string("no window: ") + SDL_GetError();
+  sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = std::string("no window: ") + sdl().GetError();
     return nullptr;
   }
   if (!onRealDisplay()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     reason = "no window: no display to open it on";
     return nullptr;
   }
@@ -62,14 +67,14 @@ std::unique_ptr<WindowDisplay> WindowDisplay::create(Pc& pc, std::string& reason
 
 WindowDisplay::~WindowDisplay() {
   view_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowDisplay::openDisplay(std::string& reason) {
   if (view_) return true;
   view_ = WindowView::open(pc_.runtime.programName(), reason);
   if (!view_) return false;
-  SDL_StartTextInput();
+  sdl().StartTextInput();
   return true;
 }
 
@@ -96,7 +101,7 @@ void WindowDisplay::service(rt::WaitKind why) {
 bool WindowDisplay::pumpEvents() {
   bool any = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl().PollEvent(&event)) {
     handle(event);
     any = true;
   }
@@ -112,7 +117,7 @@ void WindowDisplay::idleUntilEventOrFrame(rt::WaitKind why) {
   if (!looksForInput || !unchanged) return;
   constexpr int kFrameMs = 1000 / 60;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, kFrameMs) != 0) {
+  if (sdl().WaitEventTimeout(&event, kFrameMs) != 0) {
     handle(event);
     pumpEvents();
   }
@@ -182,7 +187,7 @@ void WindowDisplay::presentIfDue(std::int64_t nowUs) {
   bool pointerShown = pc_.mouse.pointerShown();
   if (pointerShown == hostCursorShown_) {
     // One pointer at a time: the driver's, drawn into the picture, or the desktop's.
-    SDL_ShowCursor(pointerShown ? SDL_DISABLE : SDL_ENABLE);
+    sdl().ShowCursor(pointerShown ? SDL_DISABLE : SDL_ENABLE);
     hostCursorShown_ = !pointerShown;
   }
   const ShownFrame frame = currentFrame();
@@ -191,7 +196,7 @@ void WindowDisplay::presentIfDue(std::int64_t nowUs) {
 
 void WindowDisplay::showFatalMessage(const std::string& line) {
   if (view_)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pc_.runtime.programName().c_str(), line.c_str(), view_->window());
+    sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pc_.runtime.programName().c_str(), line.c_str(), view_->window());
 }
 
 void WindowDisplay::finish() { view_.reset(); }

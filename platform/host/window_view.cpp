@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/host/sdl_library.hpp"
+
 namespace cascata::host {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kDecorationAllowance = 40;
 
 int startingScale() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl().GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return fittingScale(usable.w, usable.h - kDecorationAllowance, WindowView::kPictureWidth, WindowView::kPictureHeight);
 }
 
@@ -23,23 +25,23 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
   std::unique_ptr<WindowView> view(new WindowView);
   // The window's own pixels go straight to the display; a GL texture behind them would cost a
   // whole frame on every change (and a core on a display without a graphics card).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = startingScale();
-  view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+  view->window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
                                    kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
-  SDL_Surface* surface = view->window_ ? SDL_GetWindowSurface(view->window_) : nullptr;
+  SDL_Surface* surface = view->window_ ? sdl().GetWindowSurface(view->window_) : nullptr;
   if (surface)
-    view->picture_ = SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, surface->format->format);
+    view->picture_ = sdl().CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, surface->format->format);
   if (!view->picture_) {
-    reason = std::string("cannot open the window: ") + SDL_GetError();
+    reason = std::string("cannot open the window: ") + sdl().GetError();
     return nullptr;
   }
   return view;
 }
 
 WindowView::~WindowView() {
-  if (picture_) SDL_FreeSurface(picture_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (picture_) sdl().FreeSurface(picture_);
+  if (window_) sdl().DestroyWindow(window_);
 }
 
 bool WindowView::takeChanges(const RgbImage& picture, SDL_Rect& changed) {
@@ -65,7 +67,7 @@ bool WindowView::takeChanges(const RgbImage& picture, SDL_Rect& changed) {
   const std::uint8_t* source = &picture.rgb[static_cast<std::size_t>(top) * rowBytes + left * 3];
   auto* target = static_cast<std::uint8_t*>(picture_->pixels) + static_cast<std::size_t>(top) * picture_->pitch +
                  left * picture_->format->BytesPerPixel;
-  SDL_ConvertPixels(changed.w, changed.h, SDL_PIXELFORMAT_RGB24, source, rowBytes, picture_->format->format, target,
+  sdl().ConvertPixels(changed.w, changed.h, SDL_PIXELFORMAT_RGB24, source, rowBytes, picture_->format->format, target,
                     picture_->pitch);
   shown_ = picture;
   return true;
@@ -83,54 +85,54 @@ void WindowView::show(const RgbImage& picture, bool wholeWindow) {
 
 PicturePlacement WindowView::placement() const {
   int outputWidth = 0, outputHeight = 0;
-  SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+  sdl().GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
   return placePicture(outputWidth, outputHeight, shown_.width, shown_.height);
 }
 
 bool WindowView::resizedSinceDrawn() const {
   int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  sdl().GetWindowSizeInPixels(window_, &width, &height);
   return width != drawnWidth_ || height != drawnHeight_;
 }
 
 void WindowView::drawWhole() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl().GetWindowSurface(window_);
   if (!surface) return;
   drawnWidth_ = surface->w;
   drawnHeight_ = surface->h;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  sdl().FillRect(surface, nullptr, sdl().MapRGB(surface->format, 0, 0, 0));
   const PicturePlacement where = placePicture(surface->w, surface->h, shown_.width, shown_.height);
   SDL_Rect source{0, 0, shown_.width, shown_.height};
   SDL_Rect target{where.offsetX, where.offsetY, where.width, where.height};
   // Shrunk, every window pixel blends the screen pixels it covers, so thin lines stay visible.
-  if (where.scale == 0 && SDL_SoftStretchLinear(picture_, &source, surface, &target) == 0) {
-    SDL_UpdateWindowSurface(window_);
+  if (where.scale == 0 && sdl().SoftStretchLinear(picture_, &source, surface, &target) == 0) {
+    sdl().UpdateWindowSurface(window_);
     return;
   }
-  SDL_BlitScaled(picture_, &source, surface, &target);
-  SDL_UpdateWindowSurface(window_);
+  sdl().UpperBlitScaled(picture_, &source, surface, &target);
+  sdl().UpdateWindowSurface(window_);
 }
 
 void WindowView::drawPart(const SDL_Rect& part) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl().GetWindowSurface(window_);
   if (!surface) return;
   const PicturePlacement where = placePicture(surface->w, surface->h, shown_.width, shown_.height);
   SDL_Rect source = part;
   SDL_Rect target{where.offsetX + part.x * where.scale, where.offsetY + part.y * where.scale, part.w * where.scale,
                   part.h * where.scale};
-  SDL_BlitScaled(picture_, &source, surface, &target);
-  SDL_UpdateWindowSurfaceRects(window_, &target, 1);
+  sdl().UpperBlitScaled(picture_, &source, surface, &target);
+  sdl().UpdateWindowSurfaceRects(window_, &target, 1);
 }
 
 RgbImage WindowView::readBack() {
   if (resizedSinceDrawn()) drawWhole();
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl().GetWindowSurface(window_);
   RgbImage image;
   if (!surface) return image;
   image.width = surface->w;
   image.height = surface->h;
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  bool read = SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels, surface->pitch,
+  bool read = sdl().ConvertPixels(image.width, image.height, surface->format->format, surface->pixels, surface->pitch,
                                 SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) == 0;
   return read ? image : RgbImage{};
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/host/sdl_library.hpp"
+
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
@@ -23,12 +25,16 @@ std::span<std::int16_t> samplesIn(Uint8* stream, int lengthBytes) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reason = std::string("device: ") + SDL_GetError();
+  if (loadSdl(reason) == nullptr) {
+    reason = "device: " + reason;
     return nullptr;
   }
-  if (SDL_GetCurrentAudioDriver() == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = std::string("device: ") + sdl().GetError();
+    return nullptr;
+  }
+  if (sdl().GetCurrentAudioDriver() == nullptr) {
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
     reason = "device: no audio driver";
     return nullptr;
   }
@@ -37,9 +43,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
 
 SdlAudio::~SdlAudio() {
   drainPlayback();
-  if (playbackDevice_ != 0) SDL_CloseAudioDevice(playbackDevice_);
-  if (captureDevice_ != 0) SDL_CloseAudioDevice(captureDevice_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (playbackDevice_ != 0) sdl().CloseAudioDevice(playbackDevice_);
+  if (captureDevice_ != 0) sdl().CloseAudioDevice(captureDevice_);
+  sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples) {
@@ -51,11 +57,11 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& 
   wanted.callback = isCapture ? takeFromDevice : feedDevice;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
+  SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
   bufferSamples = obtained.samples;
   if (device == 0 && !reportedFailure_) {
     rt::tellOperator(std::string("device: cannot open the sound ") + (isCapture ? "input" : "output") + ": " +
-                     SDL_GetError());
+                     sdl().GetError());
     reportedFailure_ = true;
   }
   return device;
@@ -76,20 +82,20 @@ void SdlAudio::startPlayback(int rateHz) {
   stopListening();
   if (playbackDevice_ != 0 && playbackRateHz_ != rateHz) {
     drainPlayback();
-    SDL_CloseAudioDevice(playbackDevice_);
+    sdl().CloseAudioDevice(playbackDevice_);
     playbackDevice_ = 0;
   }
   if (playbackDevice_ == 0) {
     playbackDevice_ = openDevice(false, rateHz, playbackBufferSamples_);
     playbackRateHz_ = rateHz;
-    if (playbackDevice_ != 0) SDL_PauseAudioDevice(playbackDevice_, 0);
+    if (playbackDevice_ != 0) sdl().PauseAudioDevice(playbackDevice_, 0);
   }
 }
 
 void SdlAudio::startCapture(int rateHz) {
   if (captureDevice_ != 0 && captureRateHz_ != rateHz) {
     stopListening();
-    SDL_CloseAudioDevice(captureDevice_);
+    sdl().CloseAudioDevice(captureDevice_);
     captureDevice_ = 0;
   }
   if (captureDevice_ == 0) {
@@ -103,13 +109,13 @@ void SdlAudio::startCapture(int rateHz) {
     std::lock_guard lock(lock_);
     capture_.restart(rateHz);
   }
-  SDL_PauseAudioDevice(captureDevice_, 0);
+  sdl().PauseAudioDevice(captureDevice_, 0);
   listening_ = true;
 }
 
 void SdlAudio::stopListening() {
   if (!listening_) return;
-  SDL_PauseAudioDevice(captureDevice_, 1);
+  sdl().PauseAudioDevice(captureDevice_, 1);
   listening_ = false;
 }
 
@@ -140,11 +146,11 @@ void SdlAudio::capture(std::span<std::int16_t> samples) {
     return;
   }
   // Off the device's pace the card may ask before the device has delivered.
-  const Uint32 startedMs = SDL_GetTicks();
+  const Uint32 startedMs = sdl().GetTicks();
   std::unique_lock lock(lock_);
-  while (!wake_ && !capture_.holds(samples.size()) && SDL_GetTicks() - startedMs <= kCaptureWaitMs) {
+  while (!wake_ && !capture_.holds(samples.size()) && sdl().GetTicks() - startedMs <= kCaptureWaitMs) {
     lock.unlock();
-    SDL_Delay(1);
+    sdl().Delay(1);
     lock.lock();
   }
   capture_.take(samples);
@@ -186,10 +192,10 @@ void SdlAudio::drainPlayback() {
     return playback_.queuedSamples();
   };
   const Uint32 limitMs = 500 + static_cast<Uint32>(1000.0 * static_cast<double>(queued()) / std::max(playbackRateHz_, 1));
-  const Uint32 startedMs = SDL_GetTicks();
-  while (queued() > 0 && SDL_GetTicks() - startedMs < limitMs) SDL_Delay(5);
+  const Uint32 startedMs = sdl().GetTicks();
+  while (queued() > 0 && sdl().GetTicks() - startedMs < limitMs) sdl().Delay(5);
   // The device still holds its last buffer after the queue empties.
-  SDL_Delay(static_cast<Uint32>(2000 * playbackBufferSamples_ / static_cast<std::size_t>(std::max(playbackRateHz_, 1))));
+  sdl().Delay(static_cast<Uint32>(2000 * playbackBufferSamples_ / static_cast<std::size_t>(std::max(playbackRateHz_, 1))));
 }
 
 }  // namespace cascata::host
