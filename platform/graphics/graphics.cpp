@@ -166,7 +166,9 @@ void Graphics::floodFill(int x, int y, int borderColour) {
   if (!Screen::contains(x, y) || screen_.pixel(x, y) == borderColour) return;
   // Find the whole region first, then paint it: a pattern that writes the border colour or
   // leaves holes can then neither leak nor loop.
-  std::vector<std::uint8_t> inRegion(Screen::kWidth * Screen::kHeight, 0);
+  if (fillMarks_.empty()) fillMarks_.assign(Screen::kWidth * Screen::kHeight, 0);
+  std::vector<std::uint8_t>& inRegion = fillMarks_;
+  int top = y, bottom = y, leftmost = x, rightmost = x;
   std::vector<std::pair<int, int>> pending{{x, y}};
   auto open = [&](int px, int py) {
     return Screen::contains(px, py) && !inRegion[py * Screen::kWidth + px] && screen_.pixel(px, py) != borderColour;
@@ -178,16 +180,27 @@ void Graphics::floodFill(int x, int y, int borderColour) {
     int left = sx, right = sx;
     while (open(left - 1, sy)) --left;
     while (open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) {
-      inRegion[sy * Screen::kWidth + px] = 1;
-      if (open(px, sy - 1)) pending.emplace_back(px, sy - 1);
-      if (open(px, sy + 1)) pending.emplace_back(px, sy + 1);
+    top = std::min(top, sy);
+    bottom = std::max(bottom, sy);
+    leftmost = std::min(leftmost, left);
+    rightmost = std::max(rightmost, right);
+    for (int px = left; px <= right; ++px) inRegion[sy * Screen::kWidth + px] = 1;
+    // One seed for each run of open pixels above and below: the scan of its row finds the rest.
+    for (int ny : {sy - 1, sy + 1}) {
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const bool here = open(px, ny);
+        if (here && !inRun) pending.emplace_back(px, ny);
+        inRun = here;
+      }
     }
   }
-  for (int py = 0; py < Screen::kHeight; ++py)
-    for (int px = 0; px < Screen::kWidth; ++px)
-      if (inRegion[py * Screen::kWidth + px])
+  for (int py = top; py <= bottom; ++py)
+    for (int px = leftmost; px <= rightmost; ++px)
+      if (std::uint8_t& mark = inRegion[py * Screen::kWidth + px]) {
         screen_.setPixel(px, py, static_cast<std::uint8_t>(patternBit(px, py) ? fillColour_ : 0));
+        mark = 0;
+      }
 }
 
 void Graphics::clear() {

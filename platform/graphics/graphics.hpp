@@ -141,6 +141,9 @@ class Graphics {
   TextStyle textStyle_;
   int penX_ = 0, penY_ = 0;
   std::vector<JournalEntry> journal_;
+  // floodFill's marks, kept between fills (all clear then), so that a screen of many filled
+  // panels costs neither a fresh screen-sized buffer nor a look at every pixel for each one.
+  std::vector<std::uint8_t> fillMarks_;
 };
 
 }  // namespace cascata::gfx

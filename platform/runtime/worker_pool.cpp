@@ -19,11 +19,7 @@ unsigned usableProcessors() {
 }
 }  // namespace
 
-WorkerPool::WorkerPool(unsigned workerCount) {
-  if (workerCount == 0) workerCount = usableProcessors();
-  // The thread that waits takes pieces too: one thread fewer here.
-  for (unsigned i = 1; i < workerCount; ++i) threads_.emplace_back([this] { serve(); });
-}
+WorkerPool::WorkerPool(unsigned workerCount) : workerCount_(workerCount == 0 ? usableProcessors() : workerCount) {}
 
 WorkerPool::~WorkerPool() {
   abandon();
@@ -36,6 +32,9 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::start(std::size_t count, std::size_t pieceSize, Work work) {
+  // The thread that waits takes pieces too: one thread fewer here.
+  if (threads_.empty())
+    for (unsigned i = 1; i < workerCount_; ++i) threads_.emplace_back([this] { serve(); });
   std::lock_guard lock(mutex_);
   work_ = std::move(work);
   count_ = count;

@@ -20,13 +20,15 @@ class WorkerPool {
   using Work = std::function<void(std::size_t begin, std::size_t end)>;
 
   // workerCount threads take part, the one that waits among them; 0: one per processor this
-  // process may use; 1: no threads of its own, the work runs where it is waited for.
+  // process may use; 1: no threads of its own, the work runs where it is waited for. The
+  // threads start with the first work, so that a program that never gets so far, or not yet,
+  // does not pay for them.
   explicit WorkerPool(unsigned workerCount = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  unsigned size() const { return static_cast<unsigned>(threads_.size()) + 1; }
+  unsigned size() const { return workerCount_; }
 
   // Hands out work(begin, end) over [0, count) in pieces of at most pieceSize. The previous
   // work must have been waited for or abandoned.
@@ -44,6 +46,7 @@ class WorkerPool {
   bool takePiece();
   void waitUntilIdle();
 
+  unsigned workerCount_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
