@@ -49,10 +49,7 @@ class TerminalBackend final : public DisplayBackend {
   // The line is on standard error, which shows once the terminal is given back.
   void showFatalMessage(const std::string&) override {}
 
-  void finish() override {
-    present();
-    session_->restore();
-  }
+  void finish() override { session_->restore(); }
 
  private:
   void present() {

@@ -159,6 +159,8 @@ bool TerminalSession::takeOver(std::string& reason) {
 }
 
 TerminalSession::~TerminalSession() {
+  // A session that never got the terminal has nothing of the process's to put back.
+  if (found.inFd != inFd_) return;
   restore();
   removeHandlers();
   if (found.heldStderr >= 0) {
