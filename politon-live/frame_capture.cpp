@@ -12,7 +12,7 @@ constexpr std::uint32_t kHalfBytes = 2 * kHalfSamples;
 constexpr std::uint8_t kRecord = 0;
 }  // namespace
 
-FrameCapture::~FrameCapture() { sb_.SbSetCallback(nullptr); }
+FrameCapture::~FrameCapture() { Abandon(); }
 
 FrameCapture::Start FrameCapture::StartCapture() {
   sb_.SbAllocBuffer(buffer_, kHalfSamples);

@@ -30,7 +30,8 @@ class FrameCapture {
 
   FrameCapture(machine::Machine& machine, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer)
       : machine_(machine), sb_(sb), xms_(xms), blockBuffer_(blockBuffer) {}
-  // A run that ends during a capture must not leave the card calling into a capture that is gone.
+  // A run that ends during a capture must not leave the card calling into a capture that is
+  // gone, nor its block taken.
   ~FrameCapture();
   FrameCapture(const FrameCapture&) = delete;
   FrameCapture& operator=(const FrameCapture&) = delete;

@@ -32,6 +32,8 @@ PttPort::PttPort(Pc& pc) : pc_(pc) {
 }
 
 PttPort::~PttPort() {
+  // A run that ends by an exception unwinds the program before the exit chain runs.
+  PttOff();
   pc_.runtime.exitChain().remove(exitToken_);
   pc_.runtime.removeSuspendHandler(suspendToken_);
 }

@@ -55,7 +55,8 @@ Transmitter::Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms
 }
 
 Transmitter::~Transmitter() {
-  sb_.SbSetCallback(nullptr);
+  // A run that ends by an exception unwinds the program before the exit chain runs.
+  StopPlayback();
   pc_.runtime.exitChain().remove(exitToken_);
 }
 

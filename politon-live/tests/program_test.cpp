@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 #include "platform/host/audio/wav_audio.hpp"
@@ -92,6 +93,22 @@ TEST_F(LiveProgram, ATransmissionPlayedIntoAFileIsReceivedBackOnTheWaterfall) {
   EXPECT_GT(litPixels(screen, 110, 140, greeting), 100);
   EXPECT_EQ(litPixels(screen, 20, 100, greeting), 0);
   EXPECT_EQ(litPixels(screen, 150, 366, greeting), 0);
+}
+
+TEST_F(LiveProgram, ASignalDuringATransmissionEndsTheProgramUnkeyedWithEverythingGivenBack) {
+  host::HeadlessSession session("wait 300\ntype TEST\nkey Home\nwait 20000\nkey Esc\n", "politon-live",
+                                testing::stationDevices());
+  testing::PttCable cable(session.runtime().clock());
+  session.pc().devices.attachSerial(1, &cable);
+  rt::installStopSignals();
+  session.clock().schedule(3'000'000, [] { std::raise(SIGTERM); });
+  EXPECT_EQ(session.run(runPolitonLive), 128 + SIGTERM);
+  ASSERT_EQ(cable.changes.size(), 2u);
+  EXPECT_FALSE(cable.changes[1].dtr || cable.changes[1].rts);
+  EXPECT_EQ(session.pc().machine.ports().readByte(0x2FC), 0x00);
+  sounddrv::XmsStore xms(session.pc().machine);
+  xms.XmsInit();
+  EXPECT_EQ(xms.XmsFreeKb(), dev::DevicesConfig::kDefaultXmsKb);
 }
 
 // The text page as lines without their trailing blanks.
