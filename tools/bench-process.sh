@@ -6,7 +6,7 @@
 #
 # Another program can be set beside these figures by timing it the same way: bash's
 # EPOCHREALTIME read just before and just after the process, its output removed between
-# runs, `taskset -c CPU` for the one-core runs.
+# runs, the shell that starts it pinned with `taskset -pc CPU` for the one-core runs.
 #
 # Usage: [BENCH_CPU=n] tools/bench-process.sh [build folder] [runs]   (default: build, 11 runs)
 set -euo pipefail
@@ -75,16 +75,16 @@ echo "key Esc" >esc.script
 write_picture
 
 # run_times PIN EXPECTED_STATUS OUTPUT PROGRAM SCRIPT: the wall and processor seconds of
-# each run, in pairs.
-run_times() {
+# each run, in pairs. A pinned run inherits its processor from this subshell, so that no
+# exec of taskset is timed with it.
+run_times() (
   local pin="$1" expected="$2" output="$3" program="$4" script="$5" i start end status cpu_times times=""
-  local -a launch=()
-  [ "$pin" = 1 ] && launch=(taskset -c "$cpu")
+  [ "$pin" = 1 ] && taskset -pc "$cpu" $BASHPID >/dev/null
   for ((i = 0; i < runs; i++)); do
     rm -f "$output"
     status=0
     start=$EPOCHREALTIME
-    { time CASCATA_DISPLAY=headless CASCATA_AUDIO=null CASCATA_SCRIPT="$script" "${launch[@]}" "$build/bin/$program" \
+    { time CASCATA_DISPLAY=headless CASCATA_AUDIO=null CASCATA_SCRIPT="$script" "$build/bin/$program" \
         >/dev/null 2>run.err; } 2>cpu.out || status=$?
     end=$EPOCHREALTIME
     if [ "$status" != "$expected" ] || { [ -n "$output" ] && [ ! -s "$output" ]; }; then
@@ -96,12 +96,13 @@ run_times() {
     times+="$(awk -v s="$start" -v e="$end" -v c="$cpu_times" 'BEGIN { split(c, t, " "); printf "%.6f %.3f", e - s, t[1] + t[2] }') "
   done
   echo "$times"
-}
+)
 
 # report PROGRAM CASE CORES SOUND_SECONDS TIMES...
 report() {
   local program="$1" name="$2" cores_used="$3" sound="$4"
   shift 4
+  [ $# -gt 0 ] || exit 1  # the runs failed, and said why
   echo "$@" | awk -v program="$program" -v name="$name" -v cores="$cores_used" -v sound="$sound" '
   function sort(a, n,   i, j, v) {
     for (i = 1; i < n; i++) { v = a[i]; for (j = i - 1; j >= 0 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v }
