@@ -1,6 +1,7 @@
 #include "platform/host/key_mapping.hpp"
 
 #include "platform/console/keyboard.hpp"
+#include "platform/host/typed_text.hpp"
 
 namespace cascata::host {
 
@@ -54,14 +55,10 @@ std::vector<std::uint8_t> keyDownBytes(SDL_Keycode key, std::uint16_t modifiers)
   return {};
 }
 
-std::vector<std::uint8_t> textInputBytes(std::string_view utf8) {
-  std::vector<std::uint8_t> bytes;
-  for (char c : utf8) {
-    auto byte = static_cast<std::uint8_t>(c);
-    // Bytes of multi-byte sequences all have the high bit set, so they never pass.
-    if (byte >= 32 && byte <= 126) bytes.push_back(byte);
-  }
-  return bytes;
+std::vector<std::uint8_t> textInputBytes(std::string_view utf8) { return cp850FromUtf8(utf8); }
+
+bool isBreakKey(SDL_Keycode key, std::uint16_t modifiers) {
+  return (modifiers & KMOD_CTRL) != 0 && (key == SDLK_c || key == SDLK_PAUSE || key == SDLK_CANCEL);
 }
 
 }  // namespace cascata::host

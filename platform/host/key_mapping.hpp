@@ -12,8 +12,11 @@ namespace cascata::host {
 // Lock off the keypad is the cursor block, as on a PC keyboard.
 std::vector<std::uint8_t> keyDownBytes(SDL_Keycode key, std::uint16_t modifiers);
 
-// The key bytes of typed text (UTF-8): each printable ASCII character as itself. Characters
-// outside it are dropped, since the programs read call signs, numbers and plain ASCII file names.
+// The key bytes of typed text (UTF-8), in code page 850: an accented letter comes as the byte
+// a DOS keyboard gave for it; characters the code page lacks are dropped.
 std::vector<std::uint8_t> textInputBytes(std::string_view utf8);
+
+// Ctrl+C and Ctrl+Break, which ended a DOS program as SIGINT ends one here.
+bool isBreakKey(SDL_Keycode key, std::uint16_t modifiers);
 
 }  // namespace cascata::host

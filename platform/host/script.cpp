@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/console/keyboard.hpp"
+#include "platform/host/typed_text.hpp"
 
 namespace cascata::host {
 
@@ -101,7 +102,7 @@ ParsedScript parseScript(std::string_view text) {
       // The rest of the line as it stands, after the one blank that follows the verb.
       std::string_view typed = line.substr(line.find("type") + 4);
       if (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
-      for (char ch : typed) command.keys.push_back(static_cast<std::uint8_t>(ch));
+      command.keys = cp850FromUtf8(typed);
     } else if (verb == "mouse") {
       command.kind = ScriptCommand::Kind::Mouse;
       if (!parseInt(nextWord(rest), x) || !parseInt(nextWord(rest), y)) fail("expected mouse X Y");

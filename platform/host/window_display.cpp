@@ -1,6 +1,7 @@
 #include "platform/host/window_display.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -130,7 +131,14 @@ void WindowDisplay::handle(const SDL_Event& event) {
       if (!closeRequested_) pc_.runtime.requestStop(0);
       closeRequested_ = true;
       break;
-    case SDL_KEYDOWN: pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod)); break;
+    case SDL_KEYDOWN:
+      if (isBreakKey(event.key.keysym.sym, event.key.keysym.mod)) {
+        pc_.runtime.requestStop(128 + SIGINT);
+        breakTyped_ = true;
+      } else {
+        pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod));
+      }
+      break;
     case SDL_TEXTINPUT: pushBytes(pc_.keyboard, textInputBytes(event.text.text)); break;
     case SDL_MOUSEMOTION: movePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:

@@ -53,6 +53,7 @@ class WindowDisplay final : public DisplayBackend {
   bool closeRequested_ = false;
   bool hostCursorShown_ = true;
   bool windowStale_ = false;
+  bool breakTyped_ = false;
   std::optional<ShownFrame> lastPollFrame_;
   ScreenLook shownLook_;
   std::int64_t lastPumpUs_ = 0;

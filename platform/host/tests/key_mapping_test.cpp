@@ -51,7 +51,7 @@ TEST(KeyMapping, KeysThatTypeNoCharacterGiveTheirDosBytes) {
   for (const KeyCase& c : cases) EXPECT_EQ(keyDownBytes(c.key, c.modifiers), c.bytes) << c.name;
 }
 
-TEST(KeyMapping, TypedTextKeepsPrintableAsciiOnly) {
+TEST(KeyMapping, TypedTextGivesCodePage850Bytes) {
   const std::pair<const char*, Bytes> cases[] = {
       {"a", {'a'}},
       {"PY2XYZ", {'P', 'Y', '2', 'X', 'Y', 'Z'}},
@@ -59,13 +59,24 @@ TEST(KeyMapping, TypedTextKeepsPrintableAsciiOnly) {
       {"~", {'~'}},
       {"\x7f", {}},
       {"\t", {}},
-      {"\xc3\xa7", {}},  // c cedilla
+      {"\xc3\xa7", {0x87}},  // c cedilla
       {"a\xe2\x82\xac"
        "b",
        {'a', 'b'}},  // a euro sign between two letters
       {"", {}},
   };
   for (const auto& [text, bytes] : cases) EXPECT_EQ(textInputBytes(text), bytes) << text;
+}
+
+TEST(KeyMapping, CtrlCAndCtrlBreakAreTheBreakKeys) {
+  EXPECT_TRUE(isBreakKey(SDLK_c, KMOD_LCTRL));
+  EXPECT_TRUE(isBreakKey(SDLK_c, KMOD_RCTRL | KMOD_NUM));
+  EXPECT_TRUE(isBreakKey(SDLK_PAUSE, KMOD_LCTRL));
+  EXPECT_TRUE(isBreakKey(SDLK_CANCEL, KMOD_RCTRL));
+  EXPECT_FALSE(isBreakKey(SDLK_c, KMOD_NONE)) << "a plain c is a letter";
+  EXPECT_FALSE(isBreakKey(SDLK_c, KMOD_LSHIFT));
+  EXPECT_FALSE(isBreakKey(SDLK_PAUSE, KMOD_NONE));
+  EXPECT_FALSE(isBreakKey(SDLK_d, KMOD_LCTRL));
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST(ScriptParsing, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(c[8].kind, Kind::Text);
   EXPECT_EQ(c[9].kind, Kind::Page);
   EXPECT_EQ(c[9].lineNumber, 12);
+  // Typed text is UTF-8; the program gets the code page 850 bytes of its accented letters.
+  EXPECT_EQ(parseScript("type S\xC3\xA3o Jos\xC3\xA9\n").commands.at(0).keys,
+            (Bytes{'S', 0xC6, 'o', ' ', 'J', 'o', 's', 0x82}));
 }
 
 TEST(ScriptParsing, AMistakeNamesItsLine) {

@@ -202,18 +202,26 @@ TEST_F(WindowDisplayTest, ClosingTheWindowOrSigintEndsTheRunThroughTheExitChain)
     const char* how;
     int status;
   };
-  for (const Case& c : {Case{"window closed", 0}, Case{"SIGINT", 128 + SIGINT}}) {
+  for (const Case& c : {Case{"window closed", 0}, Case{"SIGINT", 128 + SIGINT}, Case{"Ctrl+C", 128 + SIGINT},
+                        Case{"Ctrl+Break", 128 + SIGINT}}) {
     bool released = false;
     bool keyRead = false;
     int status = runtime_->run([&] {
       runtime_->exitChain().add([&] { released = true; });
       ASSERT_EQ(pc_->graphics.open(), gfx::GraphResult::Ok);
-      if (c.status == 0) {
+      const std::string how = c.how;
+      if (how == "window closed") {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-      } else {
+      } else if (how == "SIGINT") {
         std::raise(SIGINT);
+      } else {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = how == "Ctrl+C" ? SDLK_c : SDLK_PAUSE;
+        key.key.keysym.mod = KMOD_LCTRL;
+        SDL_PushEvent(&key);
       }
       pc_->console.readKey();
       keyRead = true;
