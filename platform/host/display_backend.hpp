@@ -8,6 +8,9 @@ class DisplayBackend : public rt::HostLink {
  public:
   // Called once the program has ended, its exit chain run.
   virtual void finish() {}
+  // Called after finish when the program ended on a text page with something on it, once the
+  // page is on standard output: a window may keep showing it until the operator is done.
+  virtual void holdLastPage() {}
 };
 
 }  // namespace cascata::host

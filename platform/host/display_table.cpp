@@ -14,7 +14,9 @@ std::span<const DisplayEntry> displayTable() {
       {"terminal", "the text page in the terminal the program was started from, with its keys", true, false, true,
        [](Pc& pc, const StationConfig&, std::string& reason) { return createTerminalBackend(pc, reason); }},
       {"window", "an SDL2 window with the keyboard and mouse", true, true, false,
-       [](Pc& pc, const StationConfig&, std::string& reason) { return createWindowBackend(pc, reason); }},
+       [](Pc& pc, const StationConfig& config, std::string& reason) {
+         return createWindowBackend(pc, reason, config.keepWindow);
+       }},
       {"headless", "no display: input from the script of CASCATA_SCRIPT, on the virtual clock", false, false, false,
        [](Pc& pc, const StationConfig& config, std::string&) -> std::unique_ptr<DisplayBackend> {
          return std::make_unique<HeadlessBackend>(pc, config.script);

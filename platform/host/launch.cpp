@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "platform/host/audio/audio_backend.hpp"
+#include "platform/host/last_page.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/host/station_config.hpp"
@@ -147,6 +149,14 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   station.runtime->setHost(station.display.get());
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();
+  // As DOS left it on the screen: the last text page stays where the operator can read it.
+  if (station.pc->screen.mode() == gfx::DisplayMode::Text) {
+    if (const std::string page = lastPageText(station.pc->screen, ::isatty(STDOUT_FILENO)); !page.empty()) {
+      std::fputs(page.c_str(), stdout);
+      std::fflush(stdout);
+      station.display->holdLastPage();
+    }
+  }
   if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;

@@ -138,6 +138,14 @@ void readDeviceSetting(const Environment& environment, const char* variable,
     checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + std::string(takes));
 }
 
+void readKeepWindow(const Environment& environment, CheckedStationConfig& checked) {
+  const std::string text = environment("CASCATA_KEEP_WINDOW");
+  if (text == "0")
+    checked.config.keepWindow = false;
+  else if (!text.empty() && text != "1")
+    checked.problems.push_back("CASCATA_KEEP_WINDOW: \"" + text + "\" is neither 0 nor 1");
+}
+
 }  // namespace
 
 CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program) {
@@ -150,6 +158,7 @@ CheckedStationConfig readStationConfig(const Environment& environment, const Pro
   readDeviceSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
                     devices.soundCard, checked);
   readDeviceSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
+  readKeepWindow(environment, checked);
   return checked;
 }
 

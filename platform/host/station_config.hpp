@@ -18,6 +18,7 @@ struct StationConfig {
   AudioSettings audio;                        // CASCATA_AUDIO, _IN and _OUT; the clock comes with the display
   SerialSettings serial;                      // CASCATA_COM1..CASCATA_COM4, CASCATA_SERIAL_TRACE
   dev::DevicesConfig devices;                 // CASCATA_SOUND_CARD, CASCATA_XMS_KB; a UART where a COMn is wired
+  bool keepWindow = true;                     // CASCATA_KEEP_WINDOW: a window stays on the last text page
 };
 
 struct CheckedStationConfig {

@@ -4,8 +4,10 @@
 
 namespace cascata::host {
 
-std::unique_ptr<DisplayBackend> createWindowBackend(Pc& pc, std::string& reason) {
-  return WindowDisplay::create(pc, reason);
+std::unique_ptr<DisplayBackend> createWindowBackend(Pc& pc, std::string& reason, bool keepWindow) {
+  std::unique_ptr<WindowDisplay> display = WindowDisplay::create(pc, reason);
+  if (display) display->setKeepWindow(keepWindow);
+  return display;
 }
 
 }  // namespace cascata::host

@@ -207,6 +207,24 @@ void WindowDisplay::showFatalMessage(const std::string& line) {
     sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pc_.runtime.programName().c_str(), line.c_str(), view_->window());
 }
 
-void WindowDisplay::finish() { view_.reset(); }
+void WindowDisplay::holdLastPage() {
+  // An operator who closed the window or broke off the run has seen enough.
+  if (!view_ || !keepWindow_ || closeRequested_ || breakTyped_ || rt::pendingStopSignal() != 0) return;
+  sdl().SetWindowTitle(view_->window(),
+                     (pc_.runtime.programName() + " has ended - press a key or close the window").c_str());
+  // Keys typed while the program ran were meant for it, not for closing its last page.
+  sdl().FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  present(wallUs(), currentFrame());
+  constexpr int kSignalCheckMs = 100;
+  while (rt::pendingStopSignal() == 0) {
+    SDL_Event event;
+    if (sdl().WaitEventTimeout(&event, kSignalCheckMs) == 0) continue;
+    if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
+    if (event.type == SDL_WINDOWEVENT) {
+      windowStale_ = true;
+      present(wallUs(), currentFrame());
+    }
+  }
+}
 
 }  // namespace cascata::host

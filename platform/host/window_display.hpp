@@ -27,7 +27,8 @@ class WindowDisplay final : public DisplayBackend {
   void service(rt::WaitKind why) override;
   bool openDisplay(std::string& reason) override;
   void showFatalMessage(const std::string& line) override;
-  void finish() override;
+  void holdLastPage() override;
+  void setKeepWindow(bool keep) { keepWindow_ = keep; }
 
   // Pumps the events and shows the screen as it is now, whatever the pacing.
   void presentNow();
@@ -54,6 +55,7 @@ class WindowDisplay final : public DisplayBackend {
   bool hostCursorShown_ = true;
   bool windowStale_ = false;
   bool breakTyped_ = false;
+  bool keepWindow_ = true;
   std::optional<ShownFrame> lastPollFrame_;
   ScreenLook shownLook_;
   std::int64_t lastPumpUs_ = 0;

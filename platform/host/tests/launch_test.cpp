@@ -46,6 +46,25 @@ TEST(Launch, HeadlessRunsOnTheVirtualClockWithTheScriptOfTheEnvironment) {
   EXPECT_TRUE(virtualClock);
 }
 
+TEST(Launch, AProgramThatEndsInTextModeLeavesItsPageOnStandardOutput) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "headless");
+  environment.set("CASCATA_SCRIPT", nullptr);
+  ::testing::internal::CaptureStdout();
+  const int status = launchProgram("test", [](Pc& pc) {
+    pc.console.writeLine("Graphics error: Graphics hardware not detected");
+    pc.console.writeLine("");
+    pc.console.write("73 de PX0AAA !");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Graphics error: Graphics hardware not detected\n\n73 de PX0AAA !\n");
+  // From graphics, with nothing written on the text page, nothing is left behind.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(graphicsProgram(pc)); }), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   ScopedEnvironment environment;
   environment.set("CASCATA_DISPLAY", "teletype");

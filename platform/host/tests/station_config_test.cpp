@@ -117,6 +117,7 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
       {"CASCATA_XMS_KB", "64k", "CASCATA_XMS_KB: \"64k\" is neither a size in KB (0 to 65535) nor none"},
       {"CASCATA_SCRIPT", "/nonexistent/run.script",
        "CASCATA_SCRIPT: cannot read the script /nonexistent/run.script: No such file or directory"},
+      {"CASCATA_KEEP_WINDOW", "no", "CASCATA_KEEP_WINDOW: \"no\" is neither 0 nor 1"},
       {"CASCATA_COM3", "ttyS0",
        "CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as /dev/ttyUSB0"},
   };

@@ -152,6 +152,22 @@ TEST_F(WindowDisplayTest, AWindowSmallerThanTheScreenShowsAllOfItShrunk) {
   EXPECT_EQ(at(160, 10)[0] + at(160, 10)[1] + at(160, 10)[2], 0) << "black bands above and below";
 }
 
+TEST_F(WindowDisplayTest, TheLastTextPageStaysUntilTheWindowIsClosed) {
+  pc_->console.write("73 de PX0AAA !");
+  EXPECT_FALSE(pc_->console.keyPressed());
+  SDL_Event typedAhead{};
+  typedAhead.type = SDL_KEYDOWN;
+  typedAhead.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&typedAhead);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  display_->holdLastPage();  // the key typed before the end does not end the wait; closing does
+  EXPECT_STREQ(SDL_GetWindowTitle(display_->view()->window()),
+               "cascata-window-test has ended - press a key or close the window");
+  expectWindowShowsTheScreen();
+}
+
 TEST_F(WindowDisplayTest, TextModeProgramGetsTheWindowAtItsFirstWait) {
   pc_->console.write("CQ CQ de PY2XYZ");
   EXPECT_EQ(display_->view(), nullptr);
