@@ -95,6 +95,9 @@ TEST(Transmit, AKeyEndsPlaybackAndTheLinesDropOnTheRaisedPort) {
   EXPECT_EQ(station.mcr(), 0x00);
   EXPECT_LT(station.audio.played.size(), 46400u / 2);
   EXPECT_FALSE(station.ptt.keyed());
+  ASSERT_EQ(station.cable.changes.size(), 2u);
+  EXPECT_LE(station.cable.changes[0].atUs, station.audio.firstSoundUs);
+  EXPECT_GE(station.cable.changes[1].atUs, station.audio.lastSoundUs) << "unkeyed while the cut sound still played";
 }
 
 TEST(Transmit, TheLinesGoUpBeforeTheFirstSoundAndDownAfterTheLast) {
