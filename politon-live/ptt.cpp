@@ -64,12 +64,14 @@ void PttPort::ShowPort(gfx::Graphics& graphics) const {
 void PttPort::PttOn() {
   droppedForSuspend_ = false;
   const std::uint16_t base = dev::BiosDataArea(pc_.machine.memory()).comBase(PttIndex);
+  // Known before the service raises the lines: a stop while it waits for the modem still
+  // finds them to drop.
+  keyedMcr_ = base == 0 ? 0 : static_cast<std::uint16_t>(base + 4);
   machine::Registers send;
   send.ax = kSendCharacter << 8;
   send.dx = PttIndex;
   pc_.machine.cpu().softwareInterrupt(kSerialService, send);
   // The service's answer tells nothing about the lines: only whether a modem answered.
-  keyedMcr_ = base == 0 ? 0 : static_cast<std::uint16_t>(base + 4);
   fault_.clear();
   if (base == 0) {
     fault_ = "nao configurada";

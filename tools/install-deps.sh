@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -e
 packages="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
-libsdl2-dev libpng-dev libserialport-dev hershey-fonts-data console-data xvfb xauth sox"
+libsdl2-dev libpng-dev libserialport-dev hershey-fonts-data console-data xvfb xauth sox
+libhamlib-utils"
 [ "${CASCATA_FUZZ:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do

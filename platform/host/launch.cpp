@@ -8,6 +8,8 @@
 
 #include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/last_page.hpp"
+#include "platform/host/serial/ptt_lines.hpp"
+#include "platform/host/serial/rigctld_ptt.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/host/station_config.hpp"
@@ -37,6 +39,7 @@ class NoDisplay final : public DisplayBackend {
 // What the serial ports' connectors are wired to, with the trace that watches them.
 struct SerialWiring {
   std::unique_ptr<SerialTrace> trace;
+  std::unique_ptr<RigctldKeyer> rig;
   std::array<std::unique_ptr<SerialBackend>, 4> ports;
 };
 
@@ -117,12 +120,18 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
       return false;
     }
   }
+  if (settings.rigctld) station.serial.rig = std::make_unique<RigctldKeyer>(*settings.rigctld);
   for (std::size_t index = 0; index < settings.ports.size(); ++index) {
+    const int portNumber = static_cast<int>(index) + 1;
     std::string reason;
     std::unique_ptr<SerialBackend> backend = createSerialBackend(settings.ports[index], reason);
+    // The trace shows the lines on the connector, after the interface's choice of lines.
+    if (backend && station.serial.trace)
+      backend = std::make_unique<TracedSerial>(std::move(backend), *station.serial.trace, portNumber);
+    backend = withPttLines(std::move(backend), settings.pttLines);
+    if (station.serial.rig)
+      backend = std::make_unique<RigKeyedSerial>(std::move(backend), *station.serial.rig, portNumber);
     if (!backend) continue;
-    if (station.serial.trace)
-      backend = std::make_unique<TracedSerial>(std::move(backend), *station.serial.trace, static_cast<int>(index) + 1);
     station.serial.ports[index] = std::move(backend);
     station.pc->devices.attachSerial(static_cast<int>(index), station.serial.ports[index].get());
   }

@@ -115,27 +115,29 @@ void readAudio(const Environment& environment, CheckedStationConfig& checked) {
     checked.problems.push_back("CASCATA_AUDIO_OUT: cannot write \"" + audio.outputPath + "\": " + problem);
 }
 
+// A setting of its own variable: unset keeps the default.
+template <typename Config>
+void readSetting(const Environment& environment, const char* variable,
+                 bool (*parse)(std::string_view, Config&), std::string_view takes, Config& config,
+                 CheckedStationConfig& checked) {
+  const std::string text = environment(variable);
+  if (!text.empty() && !parse(text, config))
+    checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + std::string(takes));
+}
+
 void readSerial(const Environment& environment, CheckedStationConfig& checked) {
   SerialSettings& serial = checked.config.serial;
+  readSetting(environment, "CASCATA_PTT_LINES", parsePttLines, kPttLinesTakes, serial.pttLines, checked);
+  readSetting(environment, "CASCATA_PTT", parsePttSetting, kPttSettingTakes, serial.rigctld, checked);
   for (std::size_t index = 0; index < serial.ports.size(); ++index) {
     const std::string variable = "CASCATA_COM" + std::to_string(index + 1);
     serial.ports[index] = environment(variable.c_str());
     std::string reason;
-    if (createSerialBackend(serial.ports[index], reason))
+    if (createSerialBackend(serial.ports[index], reason) || serial.rigctld)
       checked.config.devices.serialPorts[index] = dev::standardSerialPort(static_cast<int>(index));
     if (!reason.empty()) checked.problems.push_back(variable + ": " + reason);
   }
   serial.tracePath = environment("CASCATA_SERIAL_TRACE");
-}
-
-// A device's setting: unset keeps the device's default.
-template <typename Config>
-void readDeviceSetting(const Environment& environment, const char* variable,
-                       bool (*parse)(std::string_view, Config&), std::string_view takes, Config& config,
-                       CheckedStationConfig& checked) {
-  const std::string text = environment(variable);
-  if (!text.empty() && !parse(text, config))
-    checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + std::string(takes));
 }
 
 void readKeepWindow(const Environment& environment, CheckedStationConfig& checked) {
@@ -155,9 +157,9 @@ CheckedStationConfig readStationConfig(const Environment& environment, const Pro
   readAudio(environment, checked);
   readSerial(environment, checked);
   dev::DevicesConfig& devices = checked.config.devices;
-  readDeviceSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
-                    devices.soundCard, checked);
-  readDeviceSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
+  readSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
+              devices.soundCard, checked);
+  readSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
   readKeepWindow(environment, checked);
   return checked;
 }

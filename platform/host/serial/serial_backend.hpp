@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/devices/serial_link.hpp"
+#include "platform/host/serial/ptt_settings.hpp"
 
 namespace cascata::host {
 
@@ -17,6 +19,9 @@ struct SerialSettings {
   // CASCATA_COM1..CASCATA_COM4: a backend name or a host serial device; empty means no port.
   std::array<std::string, 4> ports;
   std::string tracePath;  // CASCATA_SERIAL_TRACE
+  PttLines pttLines;      // CASCATA_PTT_LINES
+  // CASCATA_PTT: the rig-control daemon that keys the rig too, which gives every port a UART.
+  std::optional<RigctldAddress> rigctld;
 };
 
 // The backend a CASCATA_COMn value names: loopback, none (nullptr, no port), or a host

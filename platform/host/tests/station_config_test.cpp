@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/station_config.hpp"
@@ -120,6 +121,12 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
       {"CASCATA_KEEP_WINDOW", "no", "CASCATA_KEEP_WINDOW: \"no\" is neither 0 nor 1"},
       {"CASCATA_COM3", "ttyS0",
        "CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as /dev/ttyUSB0"},
+      {"CASCATA_PTT_LINES", "cts", "CASCATA_PTT_LINES: \"cts\" is none of both, rts, dtr, -both, -rts, -dtr"},
+      {"CASCATA_PTT_LINES", "--rts", "CASCATA_PTT_LINES: \"--rts\" is none of both, rts, dtr, -both, -rts, -dtr"},
+      {"CASCATA_PTT", "vox", "CASCATA_PTT: \"vox\" is not rigctld, rigctld:HOST or rigctld:HOST:PORT"},
+      {"CASCATA_PTT", "rigctld:radio:99999",
+       "CASCATA_PTT: \"rigctld:radio:99999\" is not rigctld, rigctld:HOST or rigctld:HOST:PORT"},
+      {"CASCATA_PTT", "rigctld:radio:", "CASCATA_PTT: \"rigctld:radio:\" is not rigctld, rigctld:HOST or rigctld:HOST:PORT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
@@ -162,6 +169,34 @@ TEST(StationConfig, HostFilesThatCannotBeUsedAreToldBeforeTheRun) {
   }
   for (const char* good : {"in.wav", "/dev/null"}) EXPECT_TRUE(configFor({{"CASCATA_AUDIO_OUT", good}}).problems.empty());
   EXPECT_TRUE(configFor({{"CASCATA_AUDIO_IN", "in.wav"}}).problems.empty()) << "a bad WAV is the backend's to tell";
+}
+
+TEST(StationConfig, ThePttSettingsNameTheKeyingLinesAndTheRigControlDaemon) {
+  struct Lines {
+    const char* value;
+    PttLines lines;
+  };
+  for (Lines c : {Lines{"", {true, true, false}}, Lines{"Both", {true, true, false}}, Lines{"rts", {false, true, false}},
+                  Lines{"DTR", {true, false, false}}, Lines{"-rts", {false, true, true}}, Lines{"-both", {true, true, true}}}) {
+    const PttLines lines = configFor({{"CASCATA_PTT_LINES", c.value}}).config.serial.pttLines;
+    EXPECT_EQ((std::tuple{lines.dtr, lines.rts, lines.keyOnLow}), (std::tuple{c.lines.dtr, c.lines.rts, c.lines.keyOnLow}))
+        << c.value;
+  }
+  struct Daemon {
+    const char* value;
+    const char* host;
+    const char* port;
+  };
+  for (Daemon c : {Daemon{"rigctld", "localhost", "4532"}, Daemon{"RigCtlD:shack-pi", "shack-pi", "4532"},
+                   Daemon{"rigctld:127.0.0.1:4533", "127.0.0.1", "4533"}, Daemon{"rigctld::4534", "localhost", "4534"}}) {
+    const CheckedStationConfig checked = configFor({{"CASCATA_PTT", c.value}});
+    ASSERT_TRUE(checked.config.serial.rigctld) << c.value;
+    EXPECT_EQ(checked.config.serial.rigctld->host, c.host);
+    EXPECT_EQ(checked.config.serial.rigctld->port, c.port);
+    // Keying through the daemon needs no cable: every port has its UART for the program to write to.
+    for (const auto& uart : checked.config.devices.serialPorts) EXPECT_TRUE(uart) << c.value;
+  }
+  EXPECT_FALSE(configFor({}).config.serial.rigctld);
 }
 
 TEST(StationConfig, TheScriptIsReadAndCheckedBeforeTheRun) {

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/serial/loopback_serial.hpp"
+#include "platform/host/serial/ptt_lines.hpp"
+#include "platform/host/serial/rigctld_ptt.hpp"
+#include "platform/host/serial/serial_trace.hpp"
+#include "platform/runtime/operator_channel.hpp"
+#include "tests/support/rigctld_daemon.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace cascata::host {
+namespace {
+
+class PttLinesTest : public test_support::InTempFolder {};
+
+// The program keys with both lines (the transmitter), then with DTR alone (the line tester),
+// then unkeys; the trace shows the connector and the plug answers from it.
+TEST_F(PttLinesTest, EachChoiceOfLinesAndLevelReachesTheConnectorAndNothingIsKeyedAtStart) {
+  struct Case {
+    const char* setting;
+    const char* trace;
+    dev::ModemInputs keyedInputs;
+  };
+  const Case cases[] = {
+      {"rts", "1.0 COM2 RTS=1 DTR=0\n2.0 COM2 RTS=1 DTR=0\n3.0 COM2 RTS=0 DTR=0\n", {true, false, false, false}},
+      {"dtr", "1.0 COM2 RTS=0 DTR=1\n2.0 COM2 RTS=0 DTR=1\n3.0 COM2 RTS=0 DTR=0\n", {false, true, false, true}},
+      {"both", "1.0 COM2 RTS=1 DTR=1\n2.0 COM2 RTS=0 DTR=1\n3.0 COM2 RTS=0 DTR=0\n", {true, true, false, true}},
+      {"-rts", "0.0 COM2 RTS=1 DTR=0\n1.0 COM2 RTS=0 DTR=0\n2.0 COM2 RTS=0 DTR=0\n3.0 COM2 RTS=1 DTR=0\n",
+       {false, false, false, false}},
+      {"-dtr", "0.0 COM2 RTS=0 DTR=1\n1.0 COM2 RTS=0 DTR=0\n2.0 COM2 RTS=0 DTR=0\n3.0 COM2 RTS=0 DTR=1\n",
+       {false, false, false, false}},
+      {"-both", "0.0 COM2 RTS=1 DTR=1\n1.0 COM2 RTS=0 DTR=0\n2.0 COM2 RTS=0 DTR=0\n3.0 COM2 RTS=1 DTR=1\n",
+       {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    PttLines lines;
+    ASSERT_TRUE(parsePttLines(c.setting, lines));
+    rt::VirtualClock clock;
+    std::string reason;
+    const std::string path = std::string("trace") + c.setting + ".txt";
+    auto trace = SerialTrace::open(path, clock, reason);
+    ASSERT_TRUE(trace) << reason;
+    std::unique_ptr<SerialBackend> port =
+        withPttLines(std::make_unique<TracedSerial>(std::make_unique<LoopbackSerial>(), *trace, 2), lines);
+    clock.advanceTo(1000);
+    port->setControlLines(true, true);
+    EXPECT_EQ(port->inputLines(), c.keyedInputs);
+    clock.advanceTo(2000);
+    port->setControlLines(true, false);
+    clock.advanceTo(3000);
+    port->setControlLines(false, false);
+    EXPECT_EQ(readFile(path), c.trace);
+  }
+}
+
+TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd) {
+  test_support::RigctldDaemon daemon;
+  ASSERT_TRUE(daemon.running()) << "rigctld (Debian's libhamlib-utils) must be installed";
+  {
+    RigctldKeyer keyer({"127.0.0.1", daemon.port()});
+    RigKeyedSerial com2(nullptr, keyer, 2), com3(nullptr, keyer, 3);
+    com2.setControlLines(true, true);
+    keyer.settle();
+    EXPECT_EQ(daemon.ptt(), "1");
+    EXPECT_EQ(com2.inputLines(), (dev::ModemInputs{true, true, false, true})) << "the modem is there";
+    com3.setControlLines(false, true);
+    com2.setControlLines(false, false);
+    keyer.settle();
+    EXPECT_EQ(daemon.ptt(), "1") << "COM3 still holds it";
+    com3.setControlLines(false, false);
+    keyer.settle();
+    EXPECT_EQ(daemon.ptt(), "0");
+    EXPECT_EQ(com2.fault(), dev::LinkFault::None);
+    com2.setControlLines(true, true);
+    keyer.settle();
+    EXPECT_EQ(daemon.ptt(), "1");
+  }
+  EXPECT_EQ(daemon.ptt(), "0") << "a keyer that goes releases the rig";
+}
+
+TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
+  RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});
+  LoopbackSerial* plug = nullptr;
+  auto inner = std::make_unique<LoopbackSerial>();
+  plug = inner.get();
+  RigKeyedSerial com2(std::move(inner), keyer, 2);
+  testing::internal::CaptureStderr();
+  for (bool keyed : {true, false, true, false}) {
+    com2.setControlLines(keyed, keyed);
+    keyer.settle();
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_EQ(told.rfind("CASCATA_PTT: rigctld at 127.0.0.1:", 0), 0u) << told;
+  EXPECT_NE(told.find("is not there"), std::string::npos) << told;
+  EXPECT_EQ(com2.fault(), dev::LinkFault::NotFound);
+  com2.setControlLines(true, true);
+  EXPECT_EQ(plug->inputLines(), (dev::ModemInputs{true, true, false, true})) << "the lines still key the cable";
+}
+
+}  // namespace
+}  // namespace cascata::host

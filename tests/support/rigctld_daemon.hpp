@@ -1,0 +1,87 @@
+#pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace cascata::test_support {
+
+// A loopback TCP port nobody listens on now.
+inline std::string freeLoopbackPort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(probe);
+  return std::to_string(ntohs(address.sin_port));
+}
+
+// Hamlib's rig-control daemon on the loopback address, with its dummy rig keyed through the
+// rig's own PTT, as a station runs it; stopped when the test ends.
+class RigctldDaemon {
+ public:
+  RigctldDaemon() : port_(freeLoopbackPort()) {
+    const std::string portArgument = port_;
+    const char* argv[] = {"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", portArgument.c_str(), nullptr};
+    if (::posix_spawnp(&pid_, "rigctld", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      pid_ = -1;
+      return;
+    }
+    // The daemon takes a moment to listen; the test waits for it, bounded.
+    for (int attempt = 0; attempt < 500 && !listening(); ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~RigctldDaemon() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RigctldDaemon(const RigctldDaemon&) = delete;
+  RigctldDaemon& operator=(const RigctldDaemon&) = delete;
+
+  bool running() const { return pid_ > 0 && listening(); }
+  const std::string& port() const { return port_; }
+
+  // The rig's PTT as another program of the station reads it: "0" or "1".
+  std::string ptt() const {
+    const std::string command = "rigctl -m 2 -r 127.0.0.1:" + port_ + " t 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "?";
+    std::string answer;
+    char buffer[128];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) answer += buffer;
+    ::pclose(pipe);
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+    return answer;
+  }
+
+ private:
+  bool listening() const {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port_)));
+    const bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return connected;
+  }
+
+  std::string port_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace cascata::test_support
