@@ -23,10 +23,13 @@ const char* faultText(dev::LinkFault fault) {
 }  // namespace
 
 PttPort::PttPort(Pc& pc) : pc_(pc) {
+  pc.devices.limitKeying(kKeyingLimitUs);
   exitToken_ = pc.runtime.exitChain().add([this] { PttOff(); });
   suspendToken_ = pc.runtime.addSuspendHandler([this] {
     if (!keyed()) return;
     PttOff();
+    // Nothing plays while the process sleeps: the lines do not wait for the sound.
+    pc_.devices.dropKeyingNow();
     droppedForSuspend_ = true;
   });
 }

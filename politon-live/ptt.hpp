@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/graphics/graphics.hpp"
+#include "politon-live/frame_capture.hpp"
+#include "politon-live/transmitter.hpp"
 #include "platform/runtime/exit_chain.hpp"
 
 namespace cascata {
@@ -17,6 +19,11 @@ namespace cascata::live {
 // before a suspension (Ctrl+Z), so that the transmitter is never left keyed.
 class PttPort {
  public:
+  // The longest transmission, a full edit window, and a margin: the port's lines held longer
+  // than this are dropped by the platform, for a program that stalls keyed.
+  static constexpr std::int64_t kKeyingLimitUs =
+      std::int64_t{kMaxRows + 1} * kRowSamples * 1'000'000 / kRateHz + 60'000'000;
+
   explicit PttPort(Pc& pc);
   ~PttPort();
   PttPort(const PttPort&) = delete;

@@ -28,6 +28,9 @@ class AudioStream {
   // Under its own pace: whether the stream can take (playback) or has delivered (capture) a
   // block of this many samples now.
   virtual bool readyFor(std::size_t /*blockSamples*/) { return false; }
+  // How long until the sound handed over so far has really been played: a device still holds
+  // what is queued for it and its own buffers when the transfer ends. 0 where play is the end.
+  virtual std::int64_t playbackTailUs() const { return 0; }
 };
 
 }  // namespace cascata::dev

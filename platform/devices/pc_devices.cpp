@@ -19,6 +19,7 @@ PcDevices::PcDevices(machine::Machine& machine, const DevicesConfig& config)
     const std::optional<Uart8250::Config>& uart = config.serialPorts[index];
     if (!uart) continue;
     serialPorts_[index].emplace(machine.ports(), machine.deviceClock(), pic_.line(uart->irq), *uart);
+    keyingGuards_[index].emplace(machine.deviceClock(), index + 1);
     bios.setComBase(index, uart->basePort);
     ++count;
   }
@@ -26,11 +27,25 @@ PcDevices::PcDevices(machine::Machine& machine, const DevicesConfig& config)
 }
 
 void PcDevices::attachSerial(int index, SerialLink* link) {
-  if (serialPorts_[index]) serialPorts_[index]->attachLink(link);
+  if (!serialPorts_[index]) return;
+  keyingGuards_[index]->attach(link);
+  serialPorts_[index]->attachLink(link != nullptr ? &*keyingGuards_[index] : nullptr);
 }
 
 void PcDevices::attachAudio(AudioStream* stream) {
   if (soundCard_) soundCard_->attachAudio(stream);
+  for (auto& guard : keyingGuards_)
+    if (guard) guard->setSound(stream);
+}
+
+void PcDevices::limitKeying(std::int64_t limitUs) {
+  for (auto& guard : keyingGuards_)
+    if (guard) guard->setLimitUs(limitUs);
+}
+
+void PcDevices::dropKeyingNow() {
+  for (auto& guard : keyingGuards_)
+    if (guard) guard->dropNow();
 }
 
 }  // namespace cascata::dev

@@ -6,6 +6,7 @@
 #include "platform/devices/audio_stream.hpp"
 #include "platform/devices/bios_serial.hpp"
 #include "platform/devices/dma.hpp"
+#include "platform/devices/keying_guard.hpp"
 #include "platform/devices/pic.hpp"
 #include "platform/devices/sb16_dsp.hpp"
 #include "platform/devices/serial_link.hpp"
@@ -48,14 +49,22 @@ class PcDevices {
   // that: a program that would key a transmitter for silence can tell.
   void setSoundDeviceMissing(bool missing) { soundDeviceMissing_ = missing; }
   bool soundDeviceMissing() const { return soundDeviceMissing_; }
-  // The host serial backend behind COMn (index n - 1); it must outlive the devices.
+  // The host serial backend behind COMn (index n - 1), seen through the port's keying guard;
+  // it must outlive the devices.
   void attachSerial(int index, SerialLink* link);
+  // The longest a transmission of the program can key a port, margin included: lines raised
+  // longer are dropped by themselves.
+  void limitKeying(std::int64_t limitUs);
+  // Lines waiting for the sound device to play out drop now.
+  void dropKeyingNow();
 
  private:
   InterruptControllers pic_;
   DmaController16 dma_;
   std::optional<Sb16Dsp> soundCard_;
   std::optional<XmsDriver> xms_;
+  // Before the UARTs, which point at them, so that they go last.
+  std::array<std::optional<KeyingGuard>, 4> keyingGuards_;
   std::array<std::optional<Uart8250>, 4> serialPorts_;
   BiosSerialService biosSerial_;
   bool soundDeviceMissing_ = false;

@@ -5,13 +5,21 @@
 namespace cascata::machine {
 
 DeviceClock::EventId VirtualDeviceClock::schedule(std::int64_t atUs, std::function<void()> action) {
-  return clock_.schedule(atUs, [this, action = std::move(action)] {
+  return clock_.schedule(atUs, withDeviceLock(std::move(action)));
+}
+
+DeviceClock::EventId VirtualDeviceClock::scheduleWatch(std::int64_t atUs, std::function<void()> action) {
+  return clock_.scheduleWatch(atUs, withDeviceLock(std::move(action)));
+}
+
+std::function<void()> VirtualDeviceClock::withDeviceLock(std::function<void()> action) {
+  return [this, action = std::move(action)] {
     {
       std::lock_guard lock(ports_.deviceLock());
       action();
     }
     cpu_.serviceInterrupts();
-  });
+  };
 }
 
 RealTimeDeviceClock::RealTimeDeviceClock(rt::Clock& clock, PortBus& ports, Cpu& cpu)

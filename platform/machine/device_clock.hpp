@@ -20,6 +20,11 @@ class DeviceClock {
   virtual ~DeviceClock() = default;
   virtual std::int64_t nowUs() const = 0;
   virtual EventId schedule(std::int64_t atUs, std::function<void()> action) = 0;
+  // An event that waits for time to pass it and never draws a waiting program on to it, for a
+  // far-off deadline that would otherwise skip the virtual clock past everything before it.
+  virtual EventId scheduleWatch(std::int64_t atUs, std::function<void()> action) {
+    return schedule(atUs, std::move(action));
+  }
   // Once it returns, the event never runs. Safe to call with the device lock held.
   virtual void cancel(EventId id) = 0;
 };
@@ -30,9 +35,12 @@ class VirtualDeviceClock final : public DeviceClock {
   VirtualDeviceClock(rt::VirtualClock& clock, PortBus& ports, Cpu& cpu) : clock_(clock), ports_(ports), cpu_(cpu) {}
   std::int64_t nowUs() const override { return clock_.nowUs(); }
   EventId schedule(std::int64_t atUs, std::function<void()> action) override;
+  EventId scheduleWatch(std::int64_t atUs, std::function<void()> action) override;
   void cancel(EventId id) override { clock_.cancel(id); }
 
  private:
+  std::function<void()> withDeviceLock(std::function<void()> action);
+
   rt::VirtualClock& clock_;
   PortBus& ports_;
   Cpu& cpu_;

@@ -32,8 +32,16 @@ std::int64_t RealClock::timeOfDayCs() const {
 }
 
 VirtualClock::EventId VirtualClock::schedule(std::int64_t atUs, std::function<void()> action) {
+  return add(atUs, std::move(action), false);
+}
+
+VirtualClock::EventId VirtualClock::scheduleWatch(std::int64_t atUs, std::function<void()> action) {
+  return add(atUs, std::move(action), true);
+}
+
+VirtualClock::EventId VirtualClock::add(std::int64_t atUs, std::function<void()> action, bool watch) {
   EventId id = nextId_++;
-  events_.emplace(Key{atUs < nowUs_ ? nowUs_ : atUs, id}, std::move(action));
+  events_.emplace(Key{atUs < nowUs_ ? nowUs_ : atUs, id}, Event{std::move(action), watch});
   return id;
 }
 
@@ -47,8 +55,9 @@ void VirtualClock::cancel(EventId id) {
 }
 
 std::optional<std::int64_t> VirtualClock::nextEventUs() const {
-  if (events_.empty()) return std::nullopt;
-  return events_.begin()->first.atUs;
+  for (const auto& [key, event] : events_)
+    if (!event.watch) return key.atUs;
+  return std::nullopt;
 }
 
 void VirtualClock::advanceTo(std::int64_t targetUs) {
@@ -56,7 +65,7 @@ void VirtualClock::advanceTo(std::int64_t targetUs) {
   while (!events_.empty() && events_.begin()->first.atUs <= targetUs) {
     auto node = events_.extract(events_.begin());
     if (node.key().atUs > nowUs_) nowUs_ = node.key().atUs;
-    node.mapped()();
+    node.mapped().action();
   }
   if (targetUs > nowUs_) nowUs_ = targetUs;
 }

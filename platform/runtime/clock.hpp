@@ -43,7 +43,11 @@ class VirtualClock final : public Clock {
   std::int64_t timeOfDayCs() const override { return 12 * 360000 + nowUs_ / 10000; }
 
   EventId schedule(std::int64_t atUs, std::function<void()> action);
+  // An event that happens when time passes it but never brings itself forward: a waiting
+  // program is not moved on to it (a watchdog's deadline, far off).
+  EventId scheduleWatch(std::int64_t atUs, std::function<void()> action);
   void cancel(EventId id);
+  // The next event a waiting program may move on to.
   std::optional<std::int64_t> nextEventUs() const;
   // Moves time forward, running every event due by then in time order.
   void advanceTo(std::int64_t targetUs);
@@ -54,9 +58,15 @@ class VirtualClock final : public Clock {
     EventId id;
     auto operator<=>(const Key&) const = default;
   };
+  struct Event {
+    std::function<void()> action;
+    bool watch;
+  };
+  EventId add(std::int64_t atUs, std::function<void()> action, bool watch);
+
   std::int64_t nowUs_ = 0;
   EventId nextId_ = 1;
-  std::map<Key, std::function<void()>> events_;
+  std::map<Key, Event> events_;
 };
 
 }  // namespace cascata::rt

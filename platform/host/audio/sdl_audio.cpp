@@ -163,6 +163,17 @@ void SdlAudio::stop() {
   if (direction_ == dev::AudioDirection::Playback) playback_.endTransfer(hostNowUs());
 }
 
+std::int64_t SdlAudio::durationUs(std::size_t samples) const {
+  return static_cast<std::int64_t>(samples) * 1'000'000 / std::max(playbackRateHz_, 1);
+}
+
+std::int64_t SdlAudio::playbackTailUs() const {
+  std::lock_guard lock(lock_);
+  const std::int64_t queuedUs = durationUs(playback_.queuedSamples());
+  const std::int64_t heldUs = std::max<std::int64_t>(0, soundHeldUntilUs_ - hostNowUs());
+  return queuedUs > 0 ? queuedUs + durationUs(2 * playbackBufferSamples_) : heldUs;
+}
+
 std::string SdlAudio::stallReport() const {
   std::lock_guard lock(lock_);
   StallTally stalls = playback_.stalls();
@@ -174,7 +185,10 @@ std::string SdlAudio::stallReport() const {
 void SdlAudio::feedDevice(void* self, Uint8* stream, int lengthBytes) {
   SdlAudio& audio = *static_cast<SdlAudio*>(self);
   std::lock_guard lock(audio.lock_);
-  audio.playback_.pull(samplesIn(stream, lengthBytes), hostNowUs());
+  const std::int64_t nowUs = hostNowUs();
+  if (audio.playback_.queuedSamples() > 0 && audio.playbackRateHz_ > 0)
+    audio.soundHeldUntilUs_ = nowUs + 2 * audio.durationUs(samplesIn(stream, lengthBytes).size());
+  audio.playback_.pull(samplesIn(stream, lengthBytes), nowUs);
   if (audio.wake_ && audio.direction_ == dev::AudioDirection::Playback) audio.wake_();
 }
 

@@ -29,6 +29,7 @@ class SdlAudio final : public AudioBackend {
   void stop() override;
   bool setsPace(std::function<void()> wake) override;
   bool readyFor(std::size_t blockSamples) override;
+  std::int64_t playbackTailUs() const override;
   std::string stallReport() const override;
 
  private:
@@ -38,6 +39,7 @@ class SdlAudio final : public AudioBackend {
   void startCapture(int rateHz);
   void stopListening();
   void drainPlayback();
+  std::int64_t durationUs(std::size_t samples) const;
   // SDL's audio threads: what the playing device takes, what the capturing one delivers.
   static void feedDevice(void* self, Uint8* stream, int lengthBytes);
   static void takeFromDevice(void* self, Uint8* stream, int lengthBytes);
@@ -54,6 +56,9 @@ class SdlAudio final : public AudioBackend {
   mutable std::mutex lock_;
   dev::AudioDirection direction_ = dev::AudioDirection::Playback;
   PlaybackQueue playback_;
+  // When the last sound the device took will have left it: it plays one buffer while it holds
+  // the next.
+  std::int64_t soundHeldUntilUs_ = 0;
   CaptureQueue capture_;
   std::function<void()> wake_;  // while a transfer on the device's pace runs
 };

@@ -29,6 +29,17 @@ TEST(VirtualClock, RunsDueEventsInTimeOrderIncludingOnesScheduledOnTheWay) {
   EXPECT_EQ(clock.nextEventUs(), 9000);
 }
 
+TEST(VirtualClock, AWatchHappensWhenTimePassesItButIsNeverTheNextEventToMoveOnTo) {
+  VirtualClock clock;
+  std::vector<int> ran;
+  clock.scheduleWatch(60'000'000, [&] { ran.push_back(1); });
+  EXPECT_EQ(clock.nextEventUs(), std::nullopt);
+  clock.schedule(2000, [&] { ran.push_back(2); });
+  EXPECT_EQ(clock.nextEventUs(), 2000);
+  clock.advanceTo(70'000'000);
+  EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+}
+
 TEST(VirtualClock, ADelayOfOneAndAHalfSecondsPassesWithoutWaitingOnTheWall) {
   Runtime runtime("test", std::make_unique<VirtualClock>());
   auto wallStart = std::chrono::steady_clock::now();
