@@ -1,4 +1,12 @@
 #include "platform/host/launch.hpp"
+#include "platform/host/program_arguments.hpp"
 #include "politon/politon_program.hpp"
 
-int main() { return cascata::host::launchProgram("politon", cascata::politon::runPoliton); }
+int main(int argc, char** argv) {
+  constexpr cascata::host::ProgramAbout kAbout{
+      "politon",
+      "turns up to three short lines of text into tones that write them on a waterfall, "
+      "played through the sound card or written to a WAV or MMV file."};
+  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+  return cascata::host::launchProgram("politon", cascata::politon::runPoliton);
+}

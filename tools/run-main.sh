@@ -9,8 +9,12 @@ fotosom="$build/bin/fotosom"
 
 if [ -n "$DISPLAY$WAYLAND_DISPLAY" ]; then
   echo "fotosom starts in $root/examples (the sample picture is px0aaa)"
-  cd "$root/examples"
-  exec "$fotosom"
+  status=0
+  (cd "$root/examples" && CASCATA_DISPLAY=window exec "$fotosom") || status=$?
+  # 254: its graphics screen could not start, as where DISPLAY names a display that cannot be
+  # opened. The headless demo runs instead, whatever the variables said.
+  [ "$status" -ne 254 ] && exit "$status"
+  echo "no window could be opened: the headless demo runs instead"
 fi
 
 demo="$root/examples/out"

@@ -82,7 +82,8 @@ std::string openDisplay(Station& station, const std::string& programName, const 
     std::string reason;
     station.display = entry->create(*station.pc, config, reason);
     if (station.display) {
-      if (!reasons.empty()) rt::tellOperator("no " + failed + " (" + reasons + "); running " + entry->name);
+      if (!reasons.empty())
+        rt::tellOperator(programName + ": no " + failed + " (" + reasons + "); running " + entry->name);
       return {};
     }
     failed += (failed.empty() ? "" : ", ") + std::string(entry->name);
@@ -100,7 +101,8 @@ bool attachAudio(Station& station, const StationConfig& config) {
   const AudioSettings settings = audioSettingsForClock(config.audio, !station.runtime->clock().isVirtual());
   station.audio = createAudioBackend(settings, reasons);
   if (!station.audio) {
-    rt::tellOperator(std::string(kAudioVariable) + ": " + reasons);
+    const bool named = reasons.rfind(kAudioVariable, 0) == 0;
+    rt::tellOperator(station.runtime->programName() + ": " + (named ? "" : std::string(kAudioVariable) + ": ") + reasons);
     return false;
   }
   station.pc->devices.attachAudio(station.audio.get());
@@ -152,6 +154,14 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   // A text-mode program starts no graphics to learn it, and would wait for keys that never come.
   if (!noDisplay.empty() && screen == ProgramScreen::Text) {
     rt::tellOperator(std::string(kDisplayVariable) + ": " + noDisplay);
+    return kBadSetupStatus;
+  }
+  // Chosen by default where no display is, with no script, a graphics program would wait at its
+  // first prompt for keys nobody can type.
+  const bool headlessByDefault = station.runtime->clock().isVirtual() && processEnvironment()(kDisplayVariable).empty();
+  if (screen == ProgramScreen::Graphics && headlessByDefault && checked.config.script.empty()) {
+    rt::tellOperator(programName + ": no display to open its window on; start it where there is one, or with " +
+                     "CASCATA_DISPLAY=headless and a script in CASCATA_SCRIPT");
     return kBadSetupStatus;
   }
   if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/key_mapping.hpp"
+#include "platform/host/quiet_stderr.hpp"
 #include "platform/host/sdl_library.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
@@ -49,18 +50,22 @@ bool onRealDisplay() {
 
 std::unique_ptr<WindowDisplay> WindowDisplay::create(Pc& pc, std::string& reason) {
   if (loadSdl(reason) == nullptr) {
-    reason = "no window: " + reason;
     return nullptr;
   }
   // SIGINT and SIGTERM stay with the run-time, which ends the run in order at the next wait.
   sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = std::string("no window: ") + sdl().GetError();
+  bool started = false;
+  {
+    QuietStderr quiet;
+    started = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) {
+    reason = sdl().GetError();
     return nullptr;
   }
   if (!onRealDisplay()) {
     sdl().QuitSubSystem(SDL_INIT_VIDEO);
-    reason = "no window: no display to open it on";
+    reason = "no display to open it on";
     return nullptr;
   }
   return std::unique_ptr<WindowDisplay>(new WindowDisplay(pc));

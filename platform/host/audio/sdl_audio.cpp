@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/host/quiet_stderr.hpp"
 #include "platform/host/sdl_library.hpp"
 
 #include "platform/runtime/operator_channel.hpp"
@@ -29,7 +30,12 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
     reason = "device: " + reason;
     return nullptr;
   }
-  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  bool started = false;
+  {
+    QuietStderr quiet;
+    started = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!started) {
     reason = std::string("device: ") + sdl().GetError();
     return nullptr;
   }
@@ -57,7 +63,11 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& 
   wanted.callback = isCapture ? takeFromDevice : feedDevice;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
+  SDL_AudioDeviceID device = 0;
+  {
+    QuietStderr quiet;
+    device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
+  }
   bufferSamples = obtained.samples;
   if (device == 0 && !reportedFailure_) {
     rt::tellOperator(std::string("device: cannot open the sound ") + (isCapture ? "input" : "output") + ": " +

@@ -65,6 +65,21 @@ TEST(Launch, AProgramThatEndsInTextModeLeavesItsPageOnStandardOutput) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
+TEST(Launch, WithoutADisplayOrAScriptAGraphicsProgramSaysWhatItNeeds) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", nullptr);
+  environment.set("CASCATA_SCRIPT", nullptr);
+  environment.set("DISPLAY", nullptr);
+  environment.set("WAYLAND_DISPLAY", nullptr);
+  bool ran = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(launchProgram("fotosom", [&](Pc&) { ran = true; }), 98);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "fotosom: no display to open its window on; start it where there is one, or with "
+            "CASCATA_DISPLAY=headless and a script in CASCATA_SCRIPT\n");
+  EXPECT_FALSE(ran) << "not a prompt nobody can answer, then status 99";
+}
+
 TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   ScopedEnvironment environment;
   environment.set("CASCATA_DISPLAY", "teletype");
