@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize install clean
+.PHONY: all deps build run test bench sanitize install clean windows test-windows
 
 all: build
 
@@ -38,5 +38,24 @@ sanitize: deps
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure --progress -j $(JOBS)
 
+# The six programs for 64-bit Windows, cross-built with mingw-w64 into build-windows/ and packed
+# into build-windows/cascata-windows.zip; the libraries they link are built once into
+# build-windows/deps/. The font generator of the Linux build makes the font tables.
+WINDOWS_PROGRAMS = fotosom politon riscotom assina politon-live pinoscom
+windows: build
+	@CASCATA_WINDOWS=1 ./tools/install-deps.sh
+	@./tools/windows/build-deps.sh build-windows $(JOBS)
+	@cmake -S . -B build-windows $(call generator,build-windows) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/windows/mingw-toolchain.cmake \
+	  -DCASCATA_WINDOWS_PREFIX=$(CURDIR)/build-windows/deps/prefix \
+	  -DCASCATA_FONTGEN=$(CURDIR)/$(BUILD)/tools/cascata_fontgen >/dev/null
+	@cmake --build build-windows -j $(JOBS) --target $(WINDOWS_PROGRAMS)
+	@./tools/windows/pack.sh build-windows
+
+# The Windows programs under Wine (a prefix inside build-windows/, no display): headless runs
+# whose files must match the Linux build's byte for byte.
+test-windows: windows
+	@./tools/windows/smoke-test.sh $(BUILD) build-windows
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-windows

@@ -26,7 +26,11 @@ std::int64_t RealClock::timeOfDayCs() const {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
   localtime_r(&seconds, &local);
+#endif
   auto cs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
   return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + cs;
 }

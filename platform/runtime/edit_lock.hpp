@@ -20,7 +20,11 @@ class EditLock {
   Outcome tryLock(const std::string& typedName, int& osErrno);
 
  private:
+#ifdef _WIN32
+  void* mutex_ = nullptr;  // a named mutex: a lock held open on the file would stop its replacement there
+#else
   int descriptor_ = -1;
+#endif
 };
 
 }  // namespace cascata::rt

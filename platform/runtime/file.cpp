@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -17,6 +21,26 @@ namespace {
 // Inputs are regular files. A folder, a FIFO or a device is no file to read: a FIFO would hold
 // the open or the read for ever, a device would never end. The open does not wait for a FIFO's
 // writer, and the type is taken from what was opened, not from an earlier look at the name.
+#ifdef _WIN32
+// Windows has no FIFOs to wait on; a folder or a device is still no file to read.
+std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
+  struct _stat64 status {};
+  if (::_stat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    osErrno = (status.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : 0;
+    code = IoResult::FileNotFound;
+    return nullptr;
+  }
+  std::FILE* handle = std::fopen(name.c_str(), "rb");
+  if (!handle) {
+    osErrno = errno;
+    code = ioResultFromErrno(osErrno, IoDirection::Open, name.c_str());
+  }
+  return handle;
+}
+
+// Flushes the file's data through the system's caches to the disk.
+int syncToDisk(std::FILE* handle) { return ::_commit(::_fileno(handle)); }
+#else
 std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
   int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
@@ -40,6 +64,9 @@ std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code
   }
   return handle;
 }
+
+int syncToDisk(std::FILE* handle) { return ::fsync(::fileno(handle)); }
+#endif
 
 }  // namespace
 
@@ -158,7 +185,7 @@ IoResult File::tryClose() {
 // the whole new one.
 IoResult File::tryFinish() {
   if (!handle_ || replacement_.temporary.empty()) return IoResult::FileNotOpen;
-  bool synced = !writeFailed_ && std::fflush(handle_) == 0 && ::fsync(::fileno(handle_)) == 0;
+  bool synced = !writeFailed_ && std::fflush(handle_) == 0 && syncToDisk(handle_) == 0;
   if (!synced && !writeFailed_) lastErrno_ = errno;
   bool closed = std::fclose(handle_) == 0;
   if (synced && !closed) lastErrno_ = errno;

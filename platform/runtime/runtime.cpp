@@ -4,6 +4,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#endif
 
 namespace cascata::rt {
 
@@ -26,9 +32,25 @@ void suspendProcess() {
 
 // Pauses longer than this are taken in slices, so a window keeps answering during them.
 constexpr int kDelaySliceMs = 15;
+
+#ifdef _WIN32
+// Ctrl+C, Ctrl+Break and a closed console window, logoff or shutdown become the same orderly
+// end as the signals elsewhere. Windows ends the process as soon as the handler returns from a
+// close, so the handler waits there while the main thread runs the exit chain; the process
+// ends from the main thread's exit, within the few seconds Windows grants.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  const bool closing = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+  stopSignal.store(closing ? SIGTERM : SIGINT);
+  if (closing) std::this_thread::sleep_for(std::chrono::seconds(4));
+  return TRUE;
+}
+#endif
 }  // namespace
 
 void installStopSignals() {
+#ifdef _WIN32
+  SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#endif
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 #ifdef SIGTSTP

@@ -69,7 +69,7 @@ BitmapFont parsePsf(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> readMaybeGzipped(const std::filesystem::path& path) {
-  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.string().c_str(), "rb"), gzclose);
   if (!file) throw std::runtime_error("cannot open " + path.string());
   std::vector<std::uint8_t> contents;
   std::uint8_t chunk[16384];

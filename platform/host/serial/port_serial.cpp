@@ -6,9 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#ifndef _WIN32
 #include <termios.h>
-#endif
 
 #include "platform/runtime/operator_channel.hpp"
 
@@ -74,7 +72,6 @@ bool PortSerial::open() {
                  sp_set_config_dtr(config, SP_DTR_OFF) == SP_OK && sp_set_config_rts(config, SP_RTS_OFF) == SP_OK &&
                  sp_set_config(port_, config) == SP_OK;
   if (config != nullptr) sp_free_config(config);
-#ifndef _WIN32
   int fd = -1;
   termios settings{};
   settled = settled && sp_get_port_handle(port_, &fd) == SP_OK && tcgetattr(fd, &settings) == 0;
@@ -82,7 +79,6 @@ bool PortSerial::open() {
     settings.c_cflag |= HUPCL;
     settled = tcsetattr(fd, TCSANOW, &settings) == 0;
   }
-#endif
   if (!settled) {
     fail(dev::LinkFault::Failed, errno);
     close();

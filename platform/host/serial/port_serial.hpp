@@ -7,7 +7,8 @@ struct sp_port;
 
 namespace cascata::host {
 
-// A host serial device through libserialport. Opening a port raises DTR and RTS on Linux, so
+// A host serial device: through libserialport on Linux, through the Windows communications
+// functions on Windows (COM1..COM4). Opening a port raises DTR and RTS on Linux, so
 // the device is opened only when the program first uses it, and then at once: no flow control
 // (an inherited RTS/CTS setting would let the driver hold RTS itself), both lines low, and
 // HUPCL set again (libserialport clears it) so that the kernel drops them if the process dies.
@@ -38,7 +39,11 @@ class PortSerial final : public SerialBackend {
   void close();
 
   std::string path_;
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
   sp_port* port_ = nullptr;
+#endif
   bool open_ = false;
   dev::LinkFault fault_ = dev::LinkFault::None;
   long long lastTryMs_ = -1;

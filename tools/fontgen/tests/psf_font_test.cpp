@@ -70,7 +70,7 @@ TEST(PsfFont, FilesAreReadWhetherGzippedOrNot) {
   std::filesystem::create_directories(folder);
   const auto bytes = psf1(0, 8, 256);
   {
-    gzFile gz = gzopen((folder / "font.psf.gz").c_str(), "wb");
+    gzFile gz = gzopen((folder / "font.psf.gz").string().c_str(), "wb");
     ASSERT_NE(gz, nullptr);
     gzwrite(gz, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(gz);

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Builds the libraries the Windows programs link, for x86-64 Windows with mingw-w64, from Debian's
+# source packages, into a cache folder. A library already in the cache is not built again.
+# Usage: build-deps.sh <build folder> <jobs>
+set -e
+here=$(dirname "$(realpath "$0")")
+build=$(realpath -m "$1"); jobs=${2:-6}
+cache=$build/deps
+prefix=$cache/prefix
+host=x86_64-w64-mingw32
+mkdir -p "$prefix" "$cache/stamps"
+
+wanted="zlib libpng1.6 libsdl2 googletest"
+missing=""
+for package in $wanted; do [ -f "$cache/stamps/$package" ] || missing="$missing $package"; done
+[ -z "$missing" ] && exit 0
+echo "Building for Windows:$missing"
+
+# shellcheck disable=SC2086
+"$here/fetch-sources.sh" "$cache/apt" "$cache/sources" $missing >"$cache/fetch.log" 2>&1 ||
+  { cat "$cache/fetch.log"; exit 1; }
+log=$cache/build.log
+: > "$log"
+unpacked() { find "$cache/sources" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
+toolchain=$here/mingw-toolchain.cmake
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+
+for package in $missing; do
+  source_dir=$(unpacked "$package")
+  [ -n "$source_dir" ] || { echo "No unpacked source of $package in $cache/sources"; exit 1; }
+  echo "  $package ($(basename "$source_dir"))"
+  (
+    cd "$source_dir"
+    case $package in
+      zlib)
+        # Debian's source leaves out the Windows resource file the shared build needs; linked
+        # statically, zlib sits inside libpng's DLL and the programs.
+        CHOST=$host ./configure --static --prefix="$prefix"
+        make -j "$jobs" libz.a && make install ;;
+      libpng1.6)
+        ./configure --host=$host --prefix="$prefix" --disable-static CPPFLAGS="-I$prefix/include" \
+          LDFLAGS="-L$prefix/lib"
+        make -j "$jobs" && make install ;;
+      libsdl2)
+        ./configure --host=$host --prefix="$prefix" --disable-static
+        make -j "$jobs" && make install ;;
+      googletest)
+        cmake -S . -B out -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCASCATA_WINDOWS_PREFIX="$prefix" \
+          -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON
+        cmake --build out -j "$jobs" && cmake --install out ;;
+    esac
+  ) >>"$log" 2>&1 || { tail -n 40 "$log"; echo "Building $package failed; the whole log is $log"; exit 1; }
+  touch "$cache/stamps/$package"
+done

@@ -1,0 +1,14 @@
+# What the Windows build does differently from the Linux one, included by the top CMakeLists.txt.
+
+# The programs are console programs with their own main(): SDL2 is linked without its SDL_main
+# wrapper and its GUI-subsystem flag.
+set_target_properties(PkgConfig::SDL2 PROPERTIES
+  INTERFACE_COMPILE_OPTIONS ""
+  INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
+  INTERFACE_LINK_LIBRARIES "${SDL2_LIBDIR}/libSDL2.dll.a"
+  INTERFACE_LINK_OPTIONS "")
+# Windows headers without their min/max macros and rarely used parts.
+add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+# gcc 12 at -O3 reports false overflows inside the standard library's string code.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
