@@ -9,6 +9,7 @@ linux=$(realpath "$1"); windows=$(realpath "$2")
 . "$root/tools/windows/wine-env.sh"
 work=$windows/smoke
 rm -rf "$work"
+wine_ready
 failed=0
 
 # run <program> <folder> <script text> <inputs...>: both builds, then the comparison.
