@@ -7,6 +7,7 @@
 
 #include "assina/id_picture.hpp"
 #include "assina/id_sound.hpp"
+#include "assina/mmsstv_running.hpp"
 #include "assina/screens.hpp"
 #include "assina/settings_edit.hpp"
 #include "assina/settings_files.hpp"
@@ -84,6 +85,7 @@ void runScreens(AssinaRun& run) {
   showStationValues(pc.graphics, run.settings.callSign, run.settings.outputLevel);
   if (leaves(pc.console)) return;
 
+  if (mmsstvKeepsItsSettingsOpen(pc)) return;
   writeFiles(run);
   showResult(pc.graphics);
   readKeyPress(pc.console);

@@ -116,6 +116,18 @@ void showSettingsMissing(gfx::Graphics& graphics) {
   text(graphics, 280, 180, 12, FontId::Bitmap8x8, 1, "Aperte qualquer tecla para sair ...");
 }
 
+void showMmsstvRunning(gfx::Graphics& graphics) {
+  clearBox(graphics, 262, 32, 607, 208);
+  clearBox(graphics, 262, 252, 607, 447);
+  text(graphics, 280, 50, 13, FontId::Bitmap8x8, 1, "ATENCAO !...");
+  text(graphics, 280, 85, 11, FontId::Bitmap8x8, 1, "O MMSSTV esta aberto. Ele grava o seu");
+  text(graphics, 280, 100, 11, FontId::Bitmap8x8, 1, "setup quando e fechado, e apagaria o");
+  text(graphics, 280, 115, 11, FontId::Bitmap8x8, 1, "que este programa alterasse.");
+  text(graphics, 280, 130, 11, FontId::Bitmap8x8, 1, "Feche o MMSSTV e execute-o de novo.");
+  text(graphics, 280, 145, 11, FontId::Bitmap8x8, 1, "Nada foi alterado.");
+  text(graphics, 280, 180, 12, FontId::Bitmap8x8, 1, "Aperte qualquer tecla para sair ...");
+}
+
 void showCreatingHeading(gfx::Graphics& graphics) {
   clearBox(graphics, 262, 252, 607, 447);
   text(graphics, 275, 265, 15, FontId::Bitmap8x8, 1, "Criando o arquivo assinat.mmv para: ");

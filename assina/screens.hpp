@@ -17,6 +17,9 @@ void drawTitleScreen(gfx::Graphics& graphics);
 // Both right boxes give way to the report that "mmsstv.ini" is not in this folder.
 void showSettingsMissing(gfx::Graphics& graphics);
 
+// Both right boxes give way to the request to close a running MMSSTV first: nothing written.
+void showMmsstvRunning(gfx::Graphics& graphics);
+
 // The lower right box, cleared, heads the values taken from the settings.
 void showCreatingHeading(gfx::Graphics& graphics);
 

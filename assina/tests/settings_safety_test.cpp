@@ -1,11 +1,15 @@
 // Whatever stops a run of assina (a signal, a kill, a file it may not replace, a second run),
 // MMSSTV's settings and their backup are each the old file or the whole new one.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -14,6 +18,8 @@
 #include "platform/host/headless_session.hpp"
 #include "platform/runtime/edit_lock.hpp"
 #include "tests/support/temp_folder.hpp"
+
+extern char** environ;
 
 namespace cascata::assina {
 namespace {
@@ -211,6 +217,50 @@ TEST_F(AssinaFiles, ASecondRunWhileTheSettingsAreBeingEditedChangesNothing) {
             "it ends\n");
   EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
+}
+
+// MMSSTV under Wine, as the process list shows it: its own path as the command line.
+class FakeMmsstv {
+ public:
+  FakeMmsstv() {
+    const char* argv[] = {"C:\\Program Files\\MMSSTV\\MMSSTV.EXE", "600", nullptr};
+    if (::posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+  }
+  ~FakeMmsstv() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  FakeMmsstv(const FakeMmsstv&) = delete;
+  FakeMmsstv& operator=(const FakeMmsstv&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(AssinaFiles, WhileMmsstvRunsTheScreenAsksToCloseItAndNothingIsWritten) {
+  writeFile("mmsstv.inb", kOlderBackup);
+  writeFile("assinat.mmv", kOlderSound);
+  bool askedToClose = false;
+  {
+    FakeMmsstv mmsstv;
+    ASSERT_TRUE(mmsstv.running());
+    host::HeadlessSession session("key Enter\nkey Enter\nkey Enter\n", "assina");
+    EXPECT_EQ(session.run(runAssina), 0);
+    const auto& journal = session.pc().graphics.journal();
+    askedToClose = std::any_of(journal.begin(), journal.end(), [](const gfx::JournalEntry& entry) {
+      return entry.text == "Feche o MMSSTV e execute-o de novo.";
+    });
+  }
+  EXPECT_TRUE(askedToClose);
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"assinat.mmv", "mmsstv.inb", "mmsstv.ini"}));
+  EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
+  EXPECT_EQ(readFile("mmsstv.inb"), kOlderBackup);
+  EXPECT_EQ(readFile("assinat.mmv"), kOlderSound);
+  // Closed, it is edited as ever.
+  EXPECT_EQ(runWhole().status, 0);
+  EXPECT_EQ(readFile("mmsstv.ini"), kRealisticEdited);
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ dev::LinkFault faultOf(int error) {
 
 std::string advice(dev::LinkFault fault) {
   switch (fault) {
-    case dev::LinkFault::NotFound: return " (unplugged?)";
-    case dev::LinkFault::NoPermission: return " (add yourself to the dialout group)";
-    case dev::LinkFault::Busy: return " (another program uses it)";
+    case dev::LinkFault::NotFound: return " (not there: unplugged, or another name?)";
+    case dev::LinkFault::NoPermission:
+      return " (you are not in the dialout group: sudo usermod -aG dialout $USER, then log in again)";
+    case dev::LinkFault::Busy: return " (another program holds it, such as ModemManager or brltty)";
     default: return "";
   }
 }
