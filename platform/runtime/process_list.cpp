@@ -17,15 +17,6 @@
 
 namespace cascata::rt {
 
-namespace {
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (sameIgnoringCase(text.substr(at, part.size()), part)) return true;
-  return false;
-}
-}  // namespace
-
 #ifdef _WIN32
 bool programRunning(std::string_view fileName) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -40,6 +31,15 @@ bool programRunning(std::string_view fileName) {
   return found;
 }
 #else
+namespace {
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (sameIgnoringCase(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+}  // namespace
+
 bool programRunning(std::string_view fileName) {
   const std::string self = std::to_string(::getpid());
   std::error_code error;

@@ -1,10 +1,15 @@
 #include "platform/host/serial/rigctld_ptt.hpp"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -16,13 +21,52 @@ namespace cascata::host {
 
 namespace {
 
+// The few socket calls that differ between the systems.
+#ifdef _WIN32
+using Handle = SOCKET;
+constexpr int kSendFlags = 0;
+int lastSocketError() { return WSAGetLastError(); }
+bool connectPending(int error) { return error == WSAEWOULDBLOCK; }
+std::string socketErrorText(int error) { return "error " + std::to_string(error); }
+void closeSocket(Handle handle) { ::closesocket(handle); }
+Handle openSocket(const addrinfo& entry) {
+  static const bool started = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) return INVALID_SOCKET;
+  const Handle handle = ::socket(entry.ai_family, entry.ai_socktype, entry.ai_protocol);
+  u_long nonBlocking = 1;
+  if (handle != INVALID_SOCKET) ::ioctlsocket(handle, FIONBIO, &nonBlocking);
+  return handle;
+}
+bool valid(Handle handle) { return handle != INVALID_SOCKET; }
+int pollSockets(pollfd* entries, int timeoutMs) { return ::WSAPoll(entries, 1, timeoutMs); }
+#else
+using Handle = int;
+constexpr int kSendFlags = MSG_NOSIGNAL;
+int lastSocketError() { return errno; }
+bool connectPending(int error) { return error == EINPROGRESS; }
+std::string socketErrorText(int error) { return std::strerror(error); }
+void closeSocket(Handle handle) { ::close(handle); }
+Handle openSocket(const addrinfo& entry) {
+  const Handle handle = ::socket(entry.ai_family, entry.ai_socktype | SOCK_CLOEXEC, entry.ai_protocol);
+  if (handle >= 0) ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) | O_NONBLOCK);
+  return handle;
+}
+bool valid(Handle handle) { return handle >= 0; }
+int pollSockets(pollfd* entries, int timeoutMs) { return ::poll(entries, 1, timeoutMs); }
+#endif
+
 // Waits for the socket to become readable or writable within the time limit.
-bool awaitSocket(int socket, short events, int timeoutMs) {
-  pollfd entry{socket, events, 0};
+bool awaitSocket(Handle socket, short events, int timeoutMs) {
+  pollfd entry{};
+  entry.fd = socket;
+  entry.events = events;
   int result;
   do {
-    result = ::poll(&entry, 1, timeoutMs);
-  } while (result < 0 && errno == EINTR);
+    result = pollSockets(&entry, timeoutMs);
+  } while (result < 0 && lastSocketError() == EINTR);
   return result > 0;
 }
 
@@ -104,10 +148,12 @@ bool RigctldKeyer::exchange(bool keyed, std::string& why) {
   if (socket_ < 0 && !connectDaemon(why)) return false;
   const std::string command = keyed ? "T 1\n" : "T 0\n";
   std::string answer;
-  const bool sent = ::send(socket_, command.data(), command.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(command.size());
-  while (sent && answer.find('\n') == std::string::npos && awaitSocket(socket_, POLLIN, kAnswerMs)) {
+  const Handle handle = static_cast<Handle>(socket_);
+  const bool sent =
+      ::send(handle, command.data(), static_cast<int>(command.size()), kSendFlags) == static_cast<int>(command.size());
+  while (sent && answer.find('\n') == std::string::npos && awaitSocket(handle, POLLIN, kAnswerMs)) {
     char buffer[64];
-    const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+    const auto got = ::recv(handle, buffer, sizeof buffer, 0);
     if (got <= 0) break;
     answer.append(buffer, static_cast<std::size_t>(got));
   }
@@ -136,25 +182,24 @@ bool RigctldKeyer::connectDaemon(std::string& why) {
   }
   why = "is not there";
   for (addrinfo* entry = found; entry != nullptr && socket_ < 0; entry = entry->ai_next) {
-    const int candidate = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol);
-    if (candidate < 0) continue;
-    const int flags = ::fcntl(candidate, F_GETFL);
-    ::fcntl(candidate, F_SETFL, flags | O_NONBLOCK);
+    const Handle candidate = openSocket(*entry);
+    if (!valid(candidate)) continue;
     int error = 0;
-    if (::connect(candidate, entry->ai_addr, entry->ai_addrlen) != 0) {
-      error = errno;
-      if (error == EINPROGRESS) {
+    if (::connect(candidate, entry->ai_addr, static_cast<int>(entry->ai_addrlen)) != 0) {
+      error = lastSocketError();
+      if (connectPending(error)) {
         socklen_t size = sizeof error;
-        error = awaitSocket(candidate, POLLOUT, kConnectMs)
-                    ? (::getsockopt(candidate, SOL_SOCKET, SO_ERROR, &error, &size) == 0 ? error : errno)
-                    : ETIMEDOUT;
+        if (!awaitSocket(candidate, POLLOUT, kConnectMs))
+          error = ETIMEDOUT;
+        else if (::getsockopt(candidate, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
+          error = lastSocketError();
       }
     }
     if (error == 0) {
-      socket_ = candidate;
+      socket_ = static_cast<std::intptr_t>(candidate);
     } else {
-      why = std::string("is not there (") + std::strerror(error) + ")";
-      ::close(candidate);
+      why = "is not there (" + socketErrorText(error) + ")";
+      closeSocket(candidate);
     }
   }
   ::freeaddrinfo(found);
@@ -163,7 +208,7 @@ bool RigctldKeyer::connectDaemon(std::string& why) {
 
 void RigctldKeyer::disconnect() {
   if (socket_ < 0) return;
-  ::close(socket_);
+  closeSocket(static_cast<Handle>(socket_));
   socket_ = -1;
 }
 

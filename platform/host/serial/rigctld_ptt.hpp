@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,7 +48,7 @@ class RigctldKeyer {
   bool wanted_ = false, told_ = false, busy_ = false, stopping_ = false;
   dev::LinkFault fault_ = dev::LinkFault::None;
   std::string lastProblem_;
-  int socket_ = -1;  // only the thread touches it
+  std::intptr_t socket_ = -1;  // the system's handle, -1 for none; only the thread touches it
   std::thread thread_;
 };
 
