@@ -4,6 +4,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// windows.h names its own CreateWindow, which is also one of SDL's functions in the table.
+#undef CreateWindow
 #else
 #include <dlfcn.h>
 #endif
