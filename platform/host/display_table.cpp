@@ -15,7 +15,7 @@ std::span<const DisplayEntry> displayTable() {
        [](Pc& pc, const StationConfig&, std::string& reason) { return createTerminalBackend(pc, reason); }},
       {"window", "an SDL2 window with the keyboard and mouse", true, true, false,
        [](Pc& pc, const StationConfig& config, std::string& reason) {
-         return createWindowBackend(pc, reason, config.keepWindow);
+         return createWindowBackend(pc, reason, config.keepWindow, config.script);
        }},
       {"headless", "no display: input from the script of CASCATA_SCRIPT, on the virtual clock", false, false, false,
        [](Pc& pc, const StationConfig& config, std::string&) -> std::unique_ptr<DisplayBackend> {

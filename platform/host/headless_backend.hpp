@@ -1,10 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "platform/host/display_backend.hpp"
-#include "platform/host/script.hpp"
+#include "platform/host/script_player.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {
@@ -26,16 +25,10 @@ class HeadlessBackend final : public DisplayBackend {
   void showFatalMessage(const std::string&) override {}
 
  private:
-  bool runOne(const ScriptCommand& command);  // true when the program must take input first
-  void writeFile(const std::string& path, const std::string& content);
   [[noreturn]] void scriptEnded();
 
   Pc& pc_;
-  std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;
-  std::int64_t holdUntilUs_ = -1;
-  std::optional<con::MouseButton> clickButton_;
-  bool clickSeen_ = false;
+  ScriptPlayer player_;
   std::int64_t endedAtUs_ = -1;
 };
 

@@ -99,6 +99,7 @@ void WindowDisplay::service(rt::WaitKind why) {
     lastPumpUs_ = nowUs;
     const bool eventCame = pumpEvents();
     presentIfDue(nowUs);
+    if (script_ && script_->feed(why)) script_.reset();
     if (!eventCame) idleUntilEventOrFrame(why);
   }
   pc_.runtime.checkStop();
@@ -130,6 +131,8 @@ void WindowDisplay::idleUntilEventOrFrame(rt::WaitKind why) {
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {
+  // While a script plays, the operator's keys and mouse would only derail it.
+  const bool scriptPlays = script_.has_value();
   switch (event.type) {
     case SDL_QUIT:
       // The stop is taken at the end of this service call, through the exit chain.
@@ -140,16 +143,20 @@ void WindowDisplay::handle(const SDL_Event& event) {
       if (isBreakKey(event.key.keysym.sym, event.key.keysym.mod)) {
         pc_.runtime.requestStop(128 + SIGINT);
         breakTyped_ = true;
-      } else {
+      } else if (!scriptPlays) {
         pushBytes(pc_.keyboard, keyDownBytes(event.key.keysym.sym, event.key.keysym.mod));
       }
       break;
-    case SDL_TEXTINPUT: pushBytes(pc_.keyboard, textInputBytes(event.text.text)); break;
-    case SDL_MOUSEMOTION: movePointer(event.motion.x, event.motion.y); break;
+    case SDL_TEXTINPUT:
+      if (!scriptPlays) pushBytes(pc_.keyboard, textInputBytes(event.text.text));
+      break;
+    case SDL_MOUSEMOTION:
+      if (!scriptPlays) movePointer(event.motion.x, event.motion.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       std::optional<con::MouseButton> button = mouseButton(event.button.button);
-      if (!button) break;
+      if (!button || scriptPlays) break;
       movePointer(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN)
         pc_.mouse.press(*button);

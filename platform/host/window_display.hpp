@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/display_backend.hpp"
+#include "platform/host/script_player.hpp"
 #include "platform/host/window_pacing.hpp"
 #include "platform/host/window_view.hpp"
 #include "platform/pc.hpp"
@@ -29,6 +30,9 @@ class WindowDisplay final : public DisplayBackend {
   void showFatalMessage(const std::string& line) override;
   void holdLastPage() override;
   void setKeepWindow(bool keep) { keepWindow_ = keep; }
+  // A script that drives the window on the wall clock, a demonstration the operator watches;
+  // the keyboard and mouse take over when it has run.
+  void setScript(std::vector<ScriptCommand> commands) { script_.emplace(pc_, std::move(commands)); }
 
   // Pumps the events and shows the screen as it is now, whatever the pacing.
   void presentNow();
@@ -56,6 +60,7 @@ class WindowDisplay final : public DisplayBackend {
   bool windowStale_ = false;
   bool breakTyped_ = false;
   bool keepWindow_ = true;
+  std::optional<ScriptPlayer> script_;
   std::optional<ShownFrame> lastPollFrame_;
   ScreenLook shownLook_;
   std::int64_t lastPumpUs_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/host/window_display.hpp"
+#include "platform/host/script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,19 @@ TEST_F(WindowDisplayTest, TheLastTextPageStaysUntilTheWindowIsClosed) {
   EXPECT_STREQ(SDL_GetWindowTitle(display_->view()->window()),
                "cascata-window-test has ended - press a key or close the window");
   expectWindowShowsTheScreen();
+}
+
+TEST_F(WindowDisplayTest, AScriptDrivesTheWindowThenTheKeyboardTakesOver) {
+  display_->setScript(parseScript("type k\nwait 50\n").commands);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, "x", sizeof typed.text.text);
+  SDL_PushEvent(&typed);  // the operator's key while the script plays is not the program's
+  EXPECT_EQ(pc_->console.readKey(), 'k');
+  // The script's wait runs on the wall clock; then it has ended.
+  for (int poll = 0; poll < 30 && !pc_->console.keyPressed(); ++poll) SDL_Delay(5);
+  SDL_PushEvent(&typed);
+  EXPECT_EQ(pc_->console.readKey(), 'x') << "after the script, with no status 99";
 }
 
 TEST_F(WindowDisplayTest, TextModeProgramGetsTheWindowAtItsFirstWait) {
