@@ -10,7 +10,7 @@ enum Register { kData = 0, kInterruptEnable = 1, kInterruptId = 2, kLineControl 
 
 constexpr std::uint8_t kIerReceived = 0x01, kIerTransmitterEmpty = 0x02, kIerLineStatus = 0x04,
                        kIerModemStatus = 0x08;
-constexpr std::uint8_t kMcrDtr = 0x01, kMcrRts = 0x02, kMcrOut1 = 0x04, kMcrOut2 = 0x08, kMcrLoop = 0x10;
+constexpr std::uint8_t kMcrDtr = 0x01, kMcrRts = 0x02, kMcrOut1 = 0x04, kMcrOut2 = 0x08;
 constexpr std::uint8_t kLsrDataReady = 0x01, kLsrOverrun = 0x02, kLsrTransmitterEmpty = 0x20,
                        kLsrTransmitterIdle = 0x40;
 constexpr std::uint8_t kMsrCts = 0x10, kMsrDsr = 0x20, kMsrRi = 0x40, kMsrDcd = 0x80;

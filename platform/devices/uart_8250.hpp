@@ -75,7 +75,7 @@ class Uart8250 {
   bool transmitterEmptyPending_ = false;
   bool overrun_ = false;
   std::deque<std::uint8_t> received_;
-  bool linkDtr_ = false, linkRts_ = false, linkDriven_ = false;
+  bool linkDtr_ = false, linkRts_ = false;
   bool irqRaised_ = false;
   machine::DeviceClock::EventId pollEvent_ = 0;
 
