@@ -18,8 +18,8 @@ inline constexpr int kFrameSamples = 1024;
 // The frame's extended-memory block, in KB and in the bytes that ask for.
 inline constexpr std::uint16_t kFrameBlockKb = 3;
 
-// The frame in the BlockBuffer under a triangular window, as the real parts of points 1023
-// down to 0 (reverse time order), every imaginary part 0.
+// The frame in the BlockBuffer under a triangular window, laid into the transform's real parts
+// last sample first, with the imaginary parts cleared.
 void WindowFrame(const BlockBuffer& frame, FftData& data);
 
 // One receive frame: 1024 samples recorded through the card's two halves into a 3 KB
