@@ -35,7 +35,10 @@ class PortSerial final : public SerialBackend {
  private:
   bool ensureOpen();
   bool open();
+  // Once a fault is new: one line to the operator, with the system's reason and what to try.
   void fail(dev::LinkFault fault, int error);
+  static std::string reasonOf(int error);
+  static std::string adviceFor(dev::LinkFault fault);
   void close();
 
   std::string path_;

@@ -1,18 +1,10 @@
 #include <windows.h>
 
-#include <chrono>
-
 #include "platform/host/serial/port_serial.hpp"
-#include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
 
 namespace {
-long long wallMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 dev::LinkFault faultOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -24,8 +16,10 @@ dev::LinkFault faultOf(DWORD error) {
     default: return dev::LinkFault::Failed;
   }
 }
+}  // namespace
 
-std::string systemText(DWORD error) {
+std::string PortSerial::reasonOf(int code) {
+  const auto error = static_cast<DWORD>(code);
   char text[256] = {};
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                       text, sizeof text, nullptr);
@@ -34,24 +28,15 @@ std::string systemText(DWORD error) {
   return reason.empty() ? "error " + std::to_string(error) : reason;
 }
 
-std::string advice(dev::LinkFault fault) {
+std::string PortSerial::adviceFor(dev::LinkFault fault) {
   switch (fault) {
     case dev::LinkFault::NotFound: return " (unplugged?)";
     case dev::LinkFault::Busy: return " (another program uses it)";
     default: return "";
   }
 }
-}  // namespace
 
 PortSerial::~PortSerial() { close(); }
-
-bool PortSerial::ensureOpen() {
-  if (open_) return true;
-  const long long nowMs = wallMs();
-  if (lastTryMs_ >= 0 && nowMs - lastTryMs_ < kRetryMs) return false;
-  lastTryMs_ = nowMs;
-  return open();
-}
 
 bool PortSerial::open() {
   // The device namespace reaches COM10 and above as well as COM1..COM9.
@@ -87,12 +72,6 @@ bool PortSerial::open() {
   }
   fault_ = dev::LinkFault::None;
   return true;
-}
-
-void PortSerial::fail(dev::LinkFault fault, int error) {
-  if (fault != fault_)
-    rt::tellOperator("serial port " + path_ + ": " + systemText(static_cast<DWORD>(error)) + advice(fault));
-  fault_ = fault;
 }
 
 void PortSerial::setControlLines(bool dtr, bool rts) {
