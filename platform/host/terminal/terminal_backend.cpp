@@ -1,13 +1,9 @@
 #include "platform/host/terminal/terminal_backend.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 
-#include "platform/host/terminal/terminal_keys.hpp"
+#include "platform/host/terminal/host_terminal.hpp"
 #include "platform/host/terminal/terminal_painter.hpp"
-#include "platform/host/terminal/terminal_session.hpp"
 #include "platform/host/window_pacing.hpp"
 
 namespace cascata::host {
@@ -20,7 +16,7 @@ constexpr int kKeyWaitSliceMs = 15;
 
 class TerminalBackend final : public DisplayBackend {
  public:
-  TerminalBackend(Pc& pc, std::unique_ptr<TerminalSession> session) : pc_(pc), session_(std::move(session)) {
+  TerminalBackend(Pc& pc, std::unique_ptr<HostTerminal> session) : pc_(pc), session_(std::move(session)) {
     // Ctrl+Z hands the terminal back to the shell; the next service takes it again.
     suspendToken_ = pc_.runtime.addSuspendHandler([this] { session_->restore(); });
   }
@@ -38,7 +34,7 @@ class TerminalBackend final : public DisplayBackend {
     }
     present();
     takeKeys(why == rt::WaitKind::KeyWait ? waitSliceMs() : 0);
-    if (session_->hungUp()) pc_.runtime.requestStop(128 + SIGHUP);
+    if (const int status = session_->stopStatus(); status != 0) pc_.runtime.requestStop(status);
   }
 
   bool openDisplay(std::string& reason) override {
@@ -57,37 +53,33 @@ class TerminalBackend final : public DisplayBackend {
     const ShownFrame frame{pc_.screen.revision(), std::nullopt};
     const std::int64_t startUs = clock.nowUs();
     if (!pacer_.due(startUs, frame)) return;
-    session_->write(painter_.update(pc_.screen, session_->size()));
+    session_->draw(painter_, pc_.screen);
     pacer_.presented(startUs, clock.nowUs() - startUs, frame);
   }
 
   // A wait for a key ends early when a held Esc is due to become the Esc key.
   int waitSliceMs() const {
-    const std::int64_t deadlineUs = keys_.escDeadlineUs();
+    const std::int64_t deadlineUs = session_->keyDeadlineUs();
     if (deadlineUs < 0) return kKeyWaitSliceMs;
     const std::int64_t leftUs = deadlineUs - pc_.runtime.clock().nowUs();
     return static_cast<int>(std::clamp<std::int64_t>(leftUs / 1000 + 1, 0, kKeyWaitSliceMs));
   }
 
   void takeKeys(int timeoutMs) {
-    const std::string bytes = session_->read(timeoutMs);
-    const std::int64_t nowUs = pc_.runtime.clock().nowUs();
-    for (std::uint8_t key : keys_.feed(bytes, nowUs)) pc_.keyboard.push(key);
-    for (std::uint8_t key : keys_.expire(nowUs)) pc_.keyboard.push(key);
+    for (std::uint8_t key : session_->readKeys(timeoutMs, pc_.runtime.clock())) pc_.keyboard.push(key);
   }
 
   Pc& pc_;
-  std::unique_ptr<TerminalSession> session_;
+  std::unique_ptr<HostTerminal> session_;
   TerminalPainter painter_;
   PresentPacer pacer_;
-  TerminalKeys keys_;
   rt::ExitChain::Token suspendToken_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<DisplayBackend> createTerminalBackend(Pc& pc, std::string& reason) {
-  std::unique_ptr<TerminalSession> session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, reason);
+  std::unique_ptr<HostTerminal> session = openHostTerminal(reason);
   if (!session) return nullptr;
   return std::make_unique<TerminalBackend>(pc, std::move(session));
 }

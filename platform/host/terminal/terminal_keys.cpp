@@ -1,6 +1,7 @@
 #include "platform/host/terminal/terminal_keys.hpp"
 
 #include "platform/console/keyboard.hpp"
+#include "platform/host/terminal/extended_keys.hpp"
 
 namespace cascata::host {
 
@@ -9,10 +10,9 @@ namespace {
 namespace keys = con::keys;
 
 constexpr char kEscape = '\x1B';
-// Scan codes the console's key list does not name.
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kF11 = 133;
-constexpr std::uint8_t kF12 = 134;
+using extended_keys::kF11;
+using extended_keys::kF12;
+using extended_keys::kShiftTab;
 // A sequence longer than this is no key: it is dropped rather than held for ever.
 constexpr std::size_t kLongestSequence = 16;
 

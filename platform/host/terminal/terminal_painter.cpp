@@ -32,20 +32,20 @@ void appendMove(std::string& out, int row, int column) {
 
 }  // namespace
 
-std::vector<TerminalPainter::Shown> TerminalPainter::wanted(const gfx::Screen& screen, TerminalSize size) const {
+std::vector<TerminalCell> TerminalPainter::cells(const gfx::Screen& screen, TerminalSize size) {
   const int rows = std::min(size.rows, gfx::Screen::kTextRows);
   const int columns = std::min(size.columns, gfx::Screen::kTextColumns);
-  std::vector<Shown> cells(static_cast<std::size_t>(std::max(rows, 0) * std::max(columns, 0)));
+  std::vector<TerminalCell> page(static_cast<std::size_t>(std::max(rows, 0) * std::max(columns, 0)));
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       const gfx::TextCell& cell = screen.cell(row, column);
-      cells[row * columns + column] = {unicodeOfCp850(cell.character), cell.attribute};
+      page[row * columns + column] = {unicodeOfCp850(cell.character), cell.attribute};
     }
   if (rows > 0 && (size.rows < gfx::Screen::kTextRows || size.columns < gfx::Screen::kTextColumns)) {
     for (int column = 0; column < columns && column < static_cast<int>(kSmallNote.size()); ++column)
-      cells[(rows - 1) * columns + column] = {static_cast<char32_t>(kSmallNote[column]), kNoteAttribute};
+      page[(rows - 1) * columns + column] = {static_cast<char32_t>(kSmallNote[column]), kNoteAttribute};
   }
-  return cells;
+  return page;
 }
 
 std::string TerminalPainter::update(const gfx::Screen& screen, TerminalSize size) {
@@ -57,24 +57,24 @@ std::string TerminalPainter::update(const gfx::Screen& screen, TerminalSize size
     cursorRow_ = cursorColumn_ = -1;
     known_ = true;
   }
-  const std::vector<Shown> cells = wanted(screen, size);
+  const std::vector<TerminalCell> page = cells(screen, size);
   const int columns = std::min(size.columns, gfx::Screen::kTextColumns);
   int penAttribute = -1;
   int atRow = -1, atColumn = -1;  // where the terminal's cursor is after what was sent
-  for (std::size_t index = 0; index < cells.size(); ++index) {
-    if (index < shown_.size() && shown_[index] == cells[index]) continue;
+  for (std::size_t index = 0; index < page.size(); ++index) {
+    if (index < shown_.size() && shown_[index] == page[index]) continue;
     const int row = static_cast<int>(index) / columns;
     const int column = static_cast<int>(index) % columns;
     if (row != atRow || column != atColumn) appendMove(out, row, column);
-    if (cells[index].attribute != penAttribute) {
-      appendAttribute(out, cells[index].attribute);
-      penAttribute = cells[index].attribute;
+    if (page[index].attribute != penAttribute) {
+      appendAttribute(out, page[index].attribute);
+      penAttribute = page[index].attribute;
     }
-    appendUtf8(out, cells[index].glyph);
+    appendUtf8(out, page[index].glyph);
     atRow = row;
     atColumn = column + 1;
   }
-  shown_ = cells;
+  shown_ = page;
 
   const bool cursorShown = screen.cursorVisible() && screen.cursorRow() < size.rows &&
                            screen.cursorColumn() < size.columns;

@@ -7,6 +7,13 @@
 
 namespace cascata::host {
 
+// One cell of the page as the terminal shows it: the character, and the PC's text attribute.
+struct TerminalCell {
+  char32_t glyph = U' ';
+  std::uint8_t attribute = 0x07;
+  bool operator==(const TerminalCell&) const = default;
+};
+
 struct TerminalSize {
   int rows = 0;
   int columns = 0;
@@ -23,18 +30,14 @@ class TerminalPainter {
   std::string update(const gfx::Screen& screen, TerminalSize size);
   // What the terminal shows is unknown (first frame, resized, resumed): draw it all again.
   void invalidate() { known_ = false; }
+  // The cells of the page that fit a terminal of the size, row by row, with the note.
+  static std::vector<TerminalCell> cells(const gfx::Screen& screen, TerminalSize size);
 
  private:
-  struct Shown {
-    char32_t glyph = U' ';
-    std::uint8_t attribute = 0x07;
-    bool operator==(const Shown&) const = default;
-  };
-  std::vector<Shown> wanted(const gfx::Screen& screen, TerminalSize size) const;
 
   bool known_ = false;
   TerminalSize size_;
-  std::vector<Shown> shown_;
+  std::vector<TerminalCell> shown_;
   int cursorRow_ = -1, cursorColumn_ = -1;  // -1: hidden
 };
 

@@ -192,6 +192,10 @@ bool TerminalSession::takeDisturbed() {
   return true;
 }
 
+std::unique_ptr<HostTerminal> openHostTerminal(std::string& reason) {
+  return TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, reason);
+}
+
 TerminalSize TerminalSession::size() const {
   winsize window{};
   if (::ioctl(outFd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return {25, 80};
@@ -215,5 +219,15 @@ std::string TerminalSession::read(int timeoutMs) {
   if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) hungUp_ = true;
   return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : std::string();
 }
+
+std::vector<std::uint8_t> TerminalSession::readKeys(int timeoutMs, rt::Clock& clock) {
+  const std::string bytes = read(timeoutMs);
+  const std::int64_t nowUs = clock.nowUs();
+  std::vector<std::uint8_t> keys = keys_.feed(bytes, nowUs);
+  for (std::uint8_t key : keys_.expire(nowUs)) keys.push_back(key);
+  return keys;
+}
+
+int TerminalSession::stopStatus() const { return hungUp_ ? 128 + SIGHUP : 0; }
 
 }  // namespace cascata::host

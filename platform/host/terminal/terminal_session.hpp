@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/host/terminal/terminal_painter.hpp"
+#include "platform/host/terminal/host_terminal.hpp"
+#include "platform/host/terminal/terminal_keys.hpp"
 
 namespace cascata::host {
 
@@ -16,25 +18,25 @@ namespace cascata::host {
 // What goes to standard error meanwhile, when that is the same terminal, is held and written
 // after the terminal is given back, so that messages are neither lost nor drawn over the page.
 // One at a time in a process.
-class TerminalSession {
+class TerminalSession final : public HostTerminal {
  public:
   // Takes over the terminal of inFd and outFd; nullptr with the reason when they are not a
   // terminal or it cannot be set up.
   static std::unique_ptr<TerminalSession> open(int inFd, int outFd, std::string& reason);
-  ~TerminalSession();
+  ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Gives the terminal back as it was found; nothing when it already is.
-  void restore();
-  // Takes it over again after a restore (the program goes on after a suspension).
-  void resume();
-  bool taken() const { return taken_; }
-  // Whether the terminal changed size, or came back after a stop, since the last call.
-  bool takeDisturbed();
+  void restore() override;
+  void resume() override;
+  bool taken() const override { return taken_; }
+  bool takeDisturbed() override;
+  TerminalSize size() const override;
+  void write(std::string_view bytes) override;
+  std::vector<std::uint8_t> readKeys(int timeoutMs, rt::Clock& clock) override;
+  std::int64_t keyDeadlineUs() const override { return keys_.escDeadlineUs(); }
+  int stopStatus() const override;
 
-  TerminalSize size() const;
-  void write(std::string_view bytes);
   // What the keyboard sent, waiting at most timeoutMs for something to come (0: not at all).
   std::string read(int timeoutMs);
   // Whether the terminal has gone (the connection dropped, the window closed).
@@ -47,6 +49,7 @@ class TerminalSession {
   int inFd_, outFd_;
   bool taken_ = false;
   bool hungUp_ = false;
+  TerminalKeys keys_;
 };
 
 }  // namespace cascata::host
