@@ -1,6 +1,7 @@
 #include "platform/graphics/graphics.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/graphics/patterns.hpp"
@@ -149,58 +150,28 @@ void Graphics::rectangle(int x1, int y1, int x2, int y2) {
   line(left, bottom, left, top);
 }
 
-bool Graphics::patternBit(int x, int y) const {
-  return fillPatternRows(fillPattern_)[y & 7] & (0x80u >> (x & 7));
+void Graphics::paintRun(const PixelSpan& run) {
+  const unsigned pattern = fillPatternRows(fillPattern_)[run.y & 7];
+  std::array<std::uint8_t, 8> period{};
+  for (unsigned column = 0; column < 8; ++column)
+    period[column] = (pattern & (0x80u >> column)) ? static_cast<std::uint8_t>(fillColour_) : 0;
+  std::array<std::uint8_t, Screen::kWidth> colours;
+  const auto count = static_cast<std::size_t>(run.right - run.left + 1);
+  for (std::size_t i = 0; i < count; ++i) colours[i] = period[(run.left + i) & 7];
+  screen_.setRun(run.y, run.left, {colours.data(), count});
 }
 
 void Graphics::bar(int x1, int y1, int x2, int y2) {
   int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), Screen::kWidth - 1);
   int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Screen::kHeight - 1);
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x)
-      screen_.setPixel(x, y, static_cast<std::uint8_t>(patternBit(x, y) ? fillColour_ : 0));
+  if (left > right) return;
+  for (int y = top; y <= bottom; ++y) paintRun({y, left, right});
 }
 
+// The whole region is found before any of it is painted: a pattern that writes the border
+// colour or leaves holes can then neither leak nor loop.
 void Graphics::floodFill(int x, int y, int borderColour) {
-  borderColour &= 15;
-  if (!Screen::contains(x, y) || screen_.pixel(x, y) == borderColour) return;
-  // Find the whole region first, then paint it: a pattern that writes the border colour or
-  // leaves holes can then neither leak nor loop.
-  if (fillMarks_.empty()) fillMarks_.assign(Screen::kWidth * Screen::kHeight, 0);
-  std::vector<std::uint8_t>& inRegion = fillMarks_;
-  int top = y, bottom = y, leftmost = x, rightmost = x;
-  std::vector<std::pair<int, int>> pending{{x, y}};
-  auto open = [&](int px, int py) {
-    return Screen::contains(px, py) && !inRegion[py * Screen::kWidth + px] && screen_.pixel(px, py) != borderColour;
-  };
-  while (!pending.empty()) {
-    auto [sx, sy] = pending.back();
-    pending.pop_back();
-    if (!open(sx, sy)) continue;
-    int left = sx, right = sx;
-    while (open(left - 1, sy)) --left;
-    while (open(right + 1, sy)) ++right;
-    top = std::min(top, sy);
-    bottom = std::max(bottom, sy);
-    leftmost = std::min(leftmost, left);
-    rightmost = std::max(rightmost, right);
-    for (int px = left; px <= right; ++px) inRegion[sy * Screen::kWidth + px] = 1;
-    // One seed for each run of open pixels above and below: the scan of its row finds the rest.
-    for (int ny : {sy - 1, sy + 1}) {
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool here = open(px, ny);
-        if (here && !inRun) pending.emplace_back(px, ny);
-        inRun = here;
-      }
-    }
-  }
-  for (int py = top; py <= bottom; ++py)
-    for (int px = leftmost; px <= rightmost; ++px)
-      if (std::uint8_t& mark = inRegion[py * Screen::kWidth + px]) {
-        screen_.setPixel(px, py, static_cast<std::uint8_t>(patternBit(px, py) ? fillColour_ : 0));
-        mark = 0;
-      }
+  for (const PixelSpan& run : floodRegion_.find(screen_, x, y, static_cast<std::uint8_t>(borderColour))) paintRun(run);
 }
 
 void Graphics::clear() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/flood_region.hpp"
 #include "platform/graphics/screen.hpp"
 #include "platform/graphics/text.hpp"
 #include "platform/runtime/exit_chain.hpp"
@@ -126,7 +127,8 @@ class Graphics {
  private:
   void resetState();
   void plotStyled(int x, int y, int step);
-  bool patternBit(int x, int y) const;
+  // The run in the fill pattern and colour.
+  void paintRun(const PixelSpan& run);
   void drawTextBox(int x, int y, std::string_view text);
 
   Screen& screen_;
@@ -141,9 +143,8 @@ class Graphics {
   TextStyle textStyle_;
   int penX_ = 0, penY_ = 0;
   std::vector<JournalEntry> journal_;
-  // floodFill's marks, kept between fills (all clear then), so that a screen of many filled
-  // panels costs neither a fresh screen-sized buffer nor a look at every pixel for each one.
-  std::vector<std::uint8_t> fillMarks_;
+  // Kept between fills, so that a screen of many filled panels allocates once.
+  FloodRegion floodRegion_;
 };
 
 }  // namespace cascata::gfx

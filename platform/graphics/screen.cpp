@@ -1,6 +1,7 @@
 #include "platform/graphics/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cascata::gfx {
 
@@ -27,6 +28,21 @@ void Screen::setMode(DisplayMode mode) {
 
 void Screen::fillPixels(std::uint8_t colour) {
   std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(colour & 0x0F));
+  ++revision_;
+}
+
+void Screen::setRun(int y, int left, std::span<const std::uint8_t> colours) {
+  if (y < 0 || y >= kHeight) return;
+  if (left < 0) {
+    colours = colours.subspan(std::min<std::size_t>(colours.size(), static_cast<std::size_t>(-left)));
+    left = 0;
+  }
+  if (left >= kWidth) return;
+  colours = colours.first(std::min<std::size_t>(colours.size(), static_cast<std::size_t>(kWidth - left)));
+  std::uint8_t* row = pixels_.data() + y * kWidth + left;
+  // Unchanged pixels leave the revision alone, as setPixel does.
+  if (colours.empty() || std::memcmp(row, colours.data(), colours.size()) == 0) return;
+  std::memcpy(row, colours.data(), colours.size());
   ++revision_;
 }
 

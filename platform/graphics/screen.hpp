@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace cascata::gfx {
@@ -48,6 +49,8 @@ class Screen {
     ++revision_;
   }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Writes colours (each 0..15) into row y from x = left on, dropping what lies off the screen.
+  void setRun(int y, int left, std::span<const std::uint8_t> colours);
   void fillPixels(std::uint8_t colour);
 
   // Palette register (0..15) -> DAC entry (0..255).

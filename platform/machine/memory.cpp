@@ -5,7 +5,7 @@
 
 namespace cascata::machine {
 
-ConventionalMemory::ConventionalMemory() : bytes_(kSizeBytes, 0) {}
+ConventionalMemory::ConventionalMemory() : bytes_(kSizeBytes) {}
 
 std::span<std::uint8_t> ConventionalMemory::bytes(std::uint32_t linearAddress, std::size_t lengthBytes) {
   if (!contains(linearAddress, lengthBytes))

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/machine/far_pointer.hpp"
+#include "platform/runtime/zeroed_array.hpp"
 
 namespace cascata::machine {
 
@@ -30,7 +30,8 @@ class ConventionalMemory {
   void writeWord(std::uint32_t linearAddress, std::uint16_t value);
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  // Most of the megabyte is never touched by a run; its pages come only when it is.
+  rt::ZeroedArray<std::uint8_t> bytes_;
 };
 
 }  // namespace cascata::machine

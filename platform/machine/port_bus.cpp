@@ -33,7 +33,7 @@ void PortClaim::releaseClaim() {
   bus_ = nullptr;
 }
 
-PortBus::PortBus() : handlers_(0x10000, nullptr) {}
+PortBus::PortBus() : handlers_(0x10000) {}
 
 void PortBus::claim(std::uint16_t firstPort, std::uint16_t count, PortHandler& handler) {
   std::lock_guard lock(deviceLock_);

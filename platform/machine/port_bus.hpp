@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <vector>
+
+#include "platform/runtime/zeroed_array.hpp"
 
 namespace cascata::machine {
 
@@ -71,7 +72,8 @@ class PortBus {
   void writeLocked(std::uint16_t port, std::uint8_t value);
 
   std::recursive_mutex deviceLock_;
-  std::vector<PortHandler*> handlers_;
+  // A handler for each of the 65536 ports, nearly all of them none.
+  rt::ZeroedArray<PortHandler*> handlers_;
   Observer observer_;
   AfterAccess afterAccess_;
 };

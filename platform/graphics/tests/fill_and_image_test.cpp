@@ -1,3 +1,4 @@
+#include <random>
 #include <vector>
 
 #include "platform/graphics/tests/graphics_fixture.hpp"
@@ -79,6 +80,46 @@ TEST_F(FloodFillTest, ABorderColourFillAroundTheFrameDoesNotLeakIn) {
   graphics.setFillStyle(FillPattern::Solid, 3);
   graphics.floodFill(1, 1, 8);
   EXPECT_EQ(graphics.pixel(130, 130), 0);
+}
+
+// The region a fill must paint, found one pixel at a time.
+std::vector<bool> regionByPixels(const Screen& screen, int x, int y, int border) {
+  std::vector<bool> inRegion(Screen::kWidth * Screen::kHeight, false);
+  std::vector<std::pair<int, int>> pending{{x, y}};
+  while (!pending.empty()) {
+    auto [px, py] = pending.back();
+    pending.pop_back();
+    if (!Screen::contains(px, py) || inRegion[py * Screen::kWidth + px] || screen.pixel(px, py) == border) continue;
+    inRegion[py * Screen::kWidth + px] = true;
+    pending.insert(pending.end(), {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}});
+  }
+  return inRegion;
+}
+
+// Scribbles of border-coloured lines and boxes, runs that end on and across 64-pixel words,
+// seeds at the screen's edges and corners.
+TEST_F(GraphicsTest, FloodFillsPaintTheRegionThatAPixelByPixelSearchFinds) {
+  const std::pair<int, int> seeds[] = {{0, 0}, {639, 479}, {63, 240}, {64, 1}, {320, 200}, {127, 479}, {500, 33}};
+  for (int screenNumber = 0; screenNumber < 12; ++screenNumber) {
+    for (const auto& [seedX, seedY] : seeds) {
+      graphics.clear();
+      std::mt19937 scribbles(static_cast<unsigned>(screenNumber));
+      for (int stroke = 0; stroke < 8 + 6 * screenNumber; ++stroke) {
+        graphics.setColour(static_cast<int>(scribbles() % 3) + 1);  // colour 2 is the border
+        const int x1 = static_cast<int>(scribbles() % 700) - 30, y1 = static_cast<int>(scribbles() % 540) - 30;
+        const int x2 = static_cast<int>(scribbles() % 700) - 30, y2 = static_cast<int>(scribbles() % 540) - 30;
+        if (stroke % 3 == 0) graphics.rectangle(x1, y1, x2, y2);
+        else graphics.line(x1, y1, x2, y2);
+      }
+      const std::vector<bool> expected = regionByPixels(screen, seedX, seedY, 2);
+      graphics.setFillStyle(FillPattern::Solid, 9);
+      graphics.floodFill(seedX, seedY, 2);
+      for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x)
+          ASSERT_EQ(graphics.pixel(x, y) == 9, expected[y * Screen::kWidth + x])
+              << "screen " << screenNumber << ", seed " << seedX << "," << seedY << ", pixel " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(GraphicsTest, ImagesComeBackInCopyExclusiveOrAndInclusiveOrModes) {
