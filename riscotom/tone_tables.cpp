@@ -26,16 +26,20 @@ ToneTables buildToneTables(rt::Runtime& runtime) {
     tables.frequencyHz[column] = static_cast<float>(1000 + (column - 1) * 1400.0 / 87 + offsetHz);
     tables.phaseStep[column] = static_cast<float>(kHundredthsPerTurn * tables.frequencyHz[column] / kSampleRateHz);
   }
-
-  tables.columnWaves.resize(static_cast<std::size_t>(kColumns) * kRowSamples);
-  for (int column = 1; column <= kColumns; ++column) {
-    float* wave = tables.columnWaves.data() + static_cast<std::size_t>(column - 1) * kRowSamples;
-    // The product of a whole number below 2^14 and a float is exact in double.
-    const double step = tables.phaseStep[column];
-    for (int n = 1; n <= kRowSamples; ++n)
-      wave[n - 1] = tables.sine[rt::roundHalfEven((n + kPhaseOffset) * step) % kSineSteps];
-  }
   return tables;
+}
+
+std::span<const float> ToneTables::wave(int column) const {
+  const auto first = static_cast<std::size_t>(column - 1) * kRowSamples;
+  if (!waveReady_[column]) {
+    if (columnWaves_.empty()) columnWaves_.resize(static_cast<std::size_t>(kColumns) * kRowSamples);
+    float* wave = columnWaves_.data() + first;
+    // The product of a whole number below 2^14 and a float is exact in double.
+    const double step = phaseStep[column];
+    for (int n = 1; n <= kRowSamples; ++n) wave[n - 1] = sine[rt::roundHalfEven((n + kPhaseOffset) * step) % kSineSteps];
+    waveReady_[column] = true;
+  }
+  return {columnWaves_.data() + first, kRowSamples};
 }
 
 }  // namespace cascata::riscotom

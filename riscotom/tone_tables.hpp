@@ -20,19 +20,21 @@ inline constexpr int kFallStart = 3200;  // the fall begins after this sample
 // The tables of one run, in single precision: sine every hundredth of a radian, the raised
 // cosine of the rise and fall, the tone of each column with its small random offset and its
 // phase step in hundredths of a radian per sample. Since every row uses the same sample
-// numbers, the table sine each column adds at each sample of a row is worked out once here.
+// numbers, the table sine each column adds at each sample of a row is worked out once, when
+// the column first sounds: most runs draw for a while before they make a sound, and some never.
 struct ToneTables {
   std::array<float, kSineSteps + 1> sine{};
   std::array<float, kRampSamples + 1> envelope{};  // entries 1 .. 700
   std::array<float, kColumns + 1> frequencyHz{};   // columns 1 .. 88
   std::array<float, kColumns + 1> phaseStep{};
-  // The table sine of column c at sample n, at [(c - 1) * 3900 + n - 1].
-  std::vector<float> columnWaves;
 
-  std::span<const float> wave(int column) const {
-    return std::span<const float>(columnWaves).subspan(static_cast<std::size_t>(column - 1) * kRowSamples,
-                                                       kRowSamples);
-  }
+  // The table sine of the column (1 .. 88) at samples 1 .. 3900 of a row.
+  std::span<const float> wave(int column) const;
+
+ private:
+  // The column c's wave at [(c - 1) * 3900], once waveReady[c].
+  mutable std::vector<float> columnWaves_;
+  mutable std::array<bool, kColumns + 1> waveReady_{};
 };
 
 // Seeds the run's random numbers from the time of day and fills the tables; once at start-up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graphics/patterns.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -105,19 +106,15 @@ void Graphics::setRgbPalette(int dacEntry, int red, int green, int blue) {
                                  static_cast<std::uint8_t>(blue)});
 }
 
-void Graphics::plotStyled(int x, int y, int step) {
-  std::uint16_t bits = linePatternBits(lineStyle_);
-  if (bits & (0x8000u >> (step & 15))) screen_.setPixel(x, y, static_cast<std::uint8_t>(colour_));
-}
-
 void Graphics::line(int x1, int y1, int x2, int y2) {
   // Bresenham, both end points drawn; the pattern runs from the first point.
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
-  int step = 0;
-  for (;;) {
-    plotStyled(x1, y1, step++);
+  const unsigned pattern = linePatternBits(lineStyle_);
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  for (unsigned step = 0;; ++step) {
+    if (pattern & (0x8000u >> (step & 15))) screen_.setPixel(x1, y1, colour);
     if (x1 == x2 && y1 == y2) break;
     int doubled = 2 * error;
     if (doubled >= dy) {
@@ -194,9 +191,15 @@ void Graphics::captureImage(int x1, int y1, int x2, int y2, std::span<std::uint8
   buffer[1] = static_cast<std::uint8_t>(width >> 8);
   buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
   buffer[3] = static_cast<std::uint8_t>(height >> 8);
-  std::size_t at = 4;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) buffer[at++] = screen_.pixel(left + x, top + y);
+  // Row by row; what lies off the screen reads as colour 0.
+  std::uint8_t* out = buffer.data() + 4;
+  for (int row = 0; row < height; ++row, out += width) {
+    std::fill(out, out + width, std::uint8_t{0});
+    const int y = top + row;
+    const int from = std::max(left, 0), to = std::min(left + width, Screen::kWidth);
+    if (y < 0 || y >= Screen::kHeight || from >= to) continue;
+    std::memcpy(out + (from - left), screen_.pixels().data() + y * Screen::kWidth + from, static_cast<std::size_t>(to - from));
+  }
 }
 
 void Graphics::drawImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
@@ -204,23 +207,27 @@ void Graphics::drawImage(int x, int y, std::span<const std::uint8_t> buffer, Put
   int width = buffer[0] | (buffer[1] << 8);
   int height = buffer[2] | (buffer[3] << 8);
   if (buffer.size() < 4 + static_cast<std::size_t>(width) * height) return;
-  std::size_t at = 4;
+  // Row by row, the part on the screen.
+  const int from = std::max(x, 0), to = std::min(x + width, Screen::kWidth);
+  if (from >= to) return;
+  std::array<std::uint8_t, Screen::kWidth> colours;
   for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      std::uint8_t source = buffer[at++];
-      int px = x + column, py = y + row;
-      if (!Screen::contains(px, py)) continue;
-      std::uint8_t here = screen_.pixel(px, py);
-      std::uint8_t result = source;
+    const int py = y + row;
+    if (py < 0 || py >= Screen::kHeight) continue;
+    const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(row) * width + (from - x);
+    const std::uint8_t* here = screen_.pixels().data() + py * Screen::kWidth + from;
+    for (int i = 0; i < to - from; ++i) {
+      std::uint8_t result = source[i];
       switch (mode) {
-        case PutMode::Copy: result = source; break;
-        case PutMode::Xor: result = here ^ source; break;
-        case PutMode::Or: result = here | source; break;
-        case PutMode::And: result = here & source; break;
-        case PutMode::Not: result = static_cast<std::uint8_t>(~source & 15); break;
+        case PutMode::Copy: break;
+        case PutMode::Xor: result ^= here[i]; break;
+        case PutMode::Or: result |= here[i]; break;
+        case PutMode::And: result &= here[i]; break;
+        case PutMode::Not: result = static_cast<std::uint8_t>(~result); break;
       }
-      screen_.setPixel(px, py, result);
+      colours[i] = result & 0x0F;
     }
+    screen_.setRun(py, from, {colours.data(), static_cast<std::size_t>(to - from)});
   }
 }
 

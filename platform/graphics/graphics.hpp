@@ -126,7 +126,6 @@ class Graphics {
 
  private:
   void resetState();
-  void plotStyled(int x, int y, int step);
   // The run in the fill pattern and colour.
   void paintRun(const PixelSpan& run);
   void drawTextBox(int x, int y, std::string_view text);

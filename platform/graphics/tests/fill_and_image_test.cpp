@@ -152,5 +152,42 @@ TEST_F(GraphicsTest, ImagesComeBackInCopyExclusiveOrAndInclusiveOrModes) {
   EXPECT_EQ(graphics.pixel(639, 479), 9);
 }
 
+// Captures and redraws that hang over each edge keep to the screen: what lies off it reads as
+// colour 0 and is not drawn, in every mode.
+TEST_F(GraphicsTest, ImagesHangingOverTheScreenEdgesClipInEveryMode) {
+  for (int y = 0; y < Screen::kHeight; ++y)
+    for (int x = 0; x < Screen::kWidth; ++x) screen.setPixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 16));
+  const std::pair<int, int> corners[] = {{-5, -4}, {630, -3}, {-2, 470}, {632, 475}, {300, 200}};
+  for (const auto& [left, top] : corners) {
+    std::vector<std::uint8_t> image(Graphics::imageSize(left, top, left + 11, top + 9));
+    graphics.captureImage(left, top, left + 11, top + 9, image);
+    for (int row = 0; row < 10; ++row)
+      for (int column = 0; column < 12; ++column)
+        ASSERT_EQ(image[4 + row * 12 + column], screen.pixel(left + column, top + row)) << left << "," << top;
+    for (PutMode mode : {PutMode::Copy, PutMode::Xor, PutMode::Or, PutMode::And, PutMode::Not}) {
+      const std::vector<std::uint8_t> before = screen.pixels();
+      const int atX = left + 3, atY = top - 2;
+      graphics.drawImage(atX, atY, image, mode);
+      for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+          const std::uint8_t old = before[y * Screen::kWidth + x];
+          std::uint8_t expected = old;
+          if (x >= atX && x < atX + 12 && y >= atY && y < atY + 10) {
+            const std::uint8_t source = image[4 + (y - atY) * 12 + (x - atX)];
+            switch (mode) {
+              case PutMode::Copy: expected = source; break;
+              case PutMode::Xor: expected = old ^ source; break;
+              case PutMode::Or: expected = old | source; break;
+              case PutMode::And: expected = old & source; break;
+              case PutMode::Not: expected = ~source & 15; break;
+            }
+          }
+          ASSERT_EQ(screen.pixel(x, y), expected) << left << "," << top << " mode " << static_cast<int>(mode);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cascata::gfx
