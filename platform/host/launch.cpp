@@ -1,18 +1,15 @@
 #include "platform/host/launch.hpp"
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdio>
 #include <memory>
 
 #include "platform/host/audio/audio_backend.hpp"
-#include "platform/host/last_page.hpp"
 #include "platform/host/serial/ptt_lines.hpp"
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/host/station_config.hpp"
+#include "platform/host/terminal/host_terminal.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
@@ -144,7 +141,7 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
 
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
   rt::installStopSignals();
-  const ProgramDisplay shown{screen == ProgramScreen::Text, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)};
+  const ProgramDisplay shown{screen == ProgramScreen::Text, standardStreamsAreTerminal()};
   const CheckedStationConfig checked = readStationConfig(processEnvironment(), shown);
   for (const std::string& problem : checked.problems) rt::tellOperator(problem);
   if (!checked.problems.empty()) return kBadSetupStatus;
@@ -169,13 +166,8 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   int status = station.runtime->run([&] { program(*station.pc); });
   station.display->finish();
   // As DOS left it on the screen: the last text page stays where the operator can read it.
-  if (station.pc->screen.mode() == gfx::DisplayMode::Text) {
-    if (const std::string page = lastPageText(station.pc->screen, ::isatty(STDOUT_FILENO)); !page.empty()) {
-      std::fputs(page.c_str(), stdout);
-      std::fflush(stdout);
-      station.display->holdLastPage();
-    }
-  }
+  if (station.pc->screen.mode() == gfx::DisplayMode::Text && writeLastPage(station.pc->screen))
+    station.display->holdLastPage();
   if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;

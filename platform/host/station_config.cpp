@@ -15,11 +15,21 @@ namespace cascata::host {
 
 namespace {
 
+// Whether a window can be had without asking: Windows always has its desktop, elsewhere a
+// window needs a display server.
+bool haveScreen([[maybe_unused]] const Environment& environment) {
+#ifdef _WIN32
+  return true;
+#else
+  return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+#endif
+}
+
 std::vector<const DisplayEntry*> defaultDisplays(const Environment& environment, const ProgramDisplay& program) {
-  const bool haveScreen = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+  const bool screen = haveScreen(environment);
   std::vector<const DisplayEntry*> displays;
   for (const DisplayEntry& entry : displayTable())
-    if ((haveScreen || !entry.needsScreen) && (!entry.textOnly || (program.textMode && program.onTerminal)))
+    if ((screen || !entry.needsScreen) && (!entry.textOnly || (program.textMode && program.onTerminal)))
       displays.push_back(&entry);
   return displays;
 }

@@ -1,13 +1,16 @@
 #include "platform/host/terminal/console_session.hpp"
 
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <span>
 #include <utility>
 
+#include "platform/host/last_page.hpp"
 #include "platform/host/terminal/console_keys.hpp"
 
 namespace cascata::host {
@@ -27,16 +30,24 @@ struct Found {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;  // the screen buffer the program was started with
   DWORD inputMode = 0;
+  DWORD outputMode = 0;
 };
 Found found;
 std::atomic<bool> consoleTaken{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previousCrashFilter = nullptr;
 void (*previousAbort)(int) = SIG_DFL;
 
+// The console handle behind a standard stream as the C library has it now (a test may have put
+// a file in its place).
+HANDLE handleOf(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+
 void giveBack() {
   if (!consoleTaken.exchange(false)) return;
   SetConsoleActiveScreenBuffer(found.output);
   SetConsoleMode(found.input, found.inputMode);
+  // Set again, though nothing of the program's sets it: Wine keeps one output mode for all of a
+  // console's buffers, so the page's mode would stay behind there.
+  SetConsoleMode(found.output, found.outputMode);
 }
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
@@ -61,6 +72,20 @@ bool followsEscapes(HANDLE buffer) {
          info.dwCursorPosition.Y == info.srWindow.Top + 1;
 }
 
+// Writes UTF-8 text to a console buffer as the UTF-16 it takes, whatever the code page.
+void writeUtf8(HANDLE buffer, std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::wstring text(bytes.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                         static_cast<int>(text.size()));
+  for (std::size_t at = 0; at < static_cast<std::size_t>(std::max(length, 0));) {
+    DWORD written = 0;
+    const auto part = static_cast<DWORD>(std::min(kWriteChars, static_cast<std::size_t>(length) - at));
+    if (!WriteConsoleW(buffer, text.data() + at, part, &written, nullptr) || written == 0) return;
+    at += written;
+  }
+}
+
 // A screen buffer for the page, as large as the window the operator sees.
 HANDLE makePage(HANDLE shown) {
   HANDLE page = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -78,8 +103,8 @@ HANDLE makePage(HANDLE shown) {
 }  // namespace
 
 std::unique_ptr<ConsoleSession> ConsoleSession::openStandardStreams(std::string& reason) {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE input = handleOf(stdin);
+  const HANDLE output = handleOf(stdout);
   DWORD inputMode = 0, outputMode = 0;
   if (!GetConsoleMode(input, &inputMode) || !GetConsoleMode(output, &outputMode)) {
     reason = "standard input and output are not a console";
@@ -96,7 +121,7 @@ std::unique_ptr<ConsoleSession> ConsoleSession::openStandardStreams(std::string&
   }
   const bool escapes = SetConsoleMode(page, kPageMode) && followsEscapes(page);
   if (!escapes) SetConsoleMode(page, ENABLE_PROCESSED_OUTPUT);
-  found = Found{input, output, inputMode};
+  found = Found{input, output, inputMode, outputMode};
   previousCrashFilter = SetUnhandledExceptionFilter(onCrash);
   previousAbort = std::signal(SIGABRT, onAbort);
   std::unique_ptr<ConsoleSession> session(new ConsoleSession(page, escapes));
@@ -105,6 +130,33 @@ std::unique_ptr<ConsoleSession> ConsoleSession::openStandardStreams(std::string&
 }
 
 std::unique_ptr<HostTerminal> openHostTerminal(std::string& reason) { return ConsoleSession::openStandardStreams(reason); }
+
+bool standardStreamsAreTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(handleOf(stdin), &mode) && GetConsoleMode(handleOf(stdout), &mode);
+}
+
+bool writeLastPage(const gfx::Screen& screen) {
+  const HANDLE output = handleOf(stdout);
+  DWORD mode = 0;
+  if (!GetConsoleMode(output, &mode)) {
+    const std::string page = lastPageText(screen, false);
+    std::fputs(page.c_str(), stdout);
+    std::fflush(stdout);
+    return !page.empty();
+  }
+  // The colours need the escape sequences followed in the operator's own buffer: its mode is
+  // changed for the page only, and only where a buffer of the program's own shows that it can.
+  const HANDLE trial = makePage(output);
+  bool colours = trial != INVALID_HANDLE_VALUE && SetConsoleMode(trial, kPageMode) && followsEscapes(trial);
+  if (trial != INVALID_HANDLE_VALUE) CloseHandle(trial);
+  colours = colours && SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  const std::string page = lastPageText(screen, colours);
+  std::fflush(stdout);
+  writeUtf8(output, page);
+  if (colours) SetConsoleMode(output, mode);
+  return !page.empty();
+}
 
 void ConsoleSession::takeOver() {
   SetConsoleMode(found.input, kInputMode);
@@ -144,16 +196,7 @@ TerminalSize ConsoleSession::size() const {
 }
 
 void ConsoleSession::write(std::string_view bytes) {
-  if (!taken_ || bytes.empty()) return;
-  std::wstring text(bytes.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                                         static_cast<int>(text.size()));
-  for (std::size_t at = 0; at < static_cast<std::size_t>(std::max(length, 0));) {
-    DWORD written = 0;
-    const auto part = static_cast<DWORD>(std::min(kWriteChars, static_cast<std::size_t>(length) - at));
-    if (!WriteConsoleW(page_, text.data() + at, part, &written, nullptr) || written == 0) return;
-    at += written;
-  }
+  if (taken_) writeUtf8(page_, bytes);
 }
 
 void ConsoleSession::draw(TerminalPainter& painter, const gfx::Screen& screen) {

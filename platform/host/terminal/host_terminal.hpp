@@ -42,5 +42,10 @@ class HostTerminal {
 // The terminal of standard input and output; nullptr with the reason when there is none that
 // the page can be drawn in.
 std::unique_ptr<HostTerminal> openHostTerminal(std::string& reason);
+// Whether standard input and output are a terminal, so that the page may be drawn there.
+bool standardStreamsAreTerminal();
+// Writes the text page a program ended on to standard output (see lastPageText), with its
+// colours where that is a terminal that shows them; false when the page is empty.
+bool writeLastPage(const gfx::Screen& screen);
 
 }  // namespace cascata::host

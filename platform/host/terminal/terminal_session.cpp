@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/last_page.hpp"
+
 namespace cascata::host {
 
 namespace {
@@ -194,6 +196,16 @@ bool TerminalSession::takeDisturbed() {
 
 std::unique_ptr<HostTerminal> openHostTerminal(std::string& reason) {
   return TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, reason);
+}
+
+bool standardStreamsAreTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+bool writeLastPage(const gfx::Screen& screen) {
+  const std::string page = lastPageText(screen, ::isatty(STDOUT_FILENO));
+  if (page.empty()) return false;
+  std::fputs(page.c_str(), stdout);
+  std::fflush(stdout);
+  return true;
 }
 
 TerminalSize TerminalSession::size() const {

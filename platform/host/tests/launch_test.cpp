@@ -66,6 +66,9 @@ TEST(Launch, AProgramThatEndsInTextModeLeavesItsPageOnStandardOutput) {
 }
 
 TEST(Launch, WithoutADisplayOrAScriptAGraphicsProgramSaysWhatItNeeds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its desktop to open the window on";
+#endif
   ScopedEnvironment environment;
   environment.set("CASCATA_DISPLAY", nullptr);
   environment.set("CASCATA_SCRIPT", nullptr);

@@ -13,6 +13,14 @@
 namespace cascata::host {
 namespace {
 
+using Names = std::vector<std::string>;
+// Windows always has its desktop: a window is had there without a display server.
+#ifdef _WIN32
+constexpr bool kDesktop = true;
+#else
+constexpr bool kDesktop = false;
+#endif
+
 CheckedStationConfig configFor(std::map<std::string, std::string> values) {
   return readStationConfig([values = std::move(values)](const char* name) {
     auto found = values.find(name);
@@ -29,7 +37,7 @@ std::vector<std::string> displayNames(const StationConfig& config) {
 TEST(StationConfig, WithNothingSetThePcIsTheOneTheProgramsWereWrittenFor) {
   const CheckedStationConfig checked = configFor({});
   EXPECT_TRUE(checked.problems.empty());
-  EXPECT_EQ(displayNames(checked.config), std::vector<std::string>{"headless"});
+  EXPECT_EQ(displayNames(checked.config), (kDesktop ? Names{"window", "headless"} : Names{"headless"}));
   EXPECT_TRUE(checked.config.script.empty());
   EXPECT_EQ(checked.config.audio.backends, "");
   ASSERT_TRUE(checked.config.devices.soundCard);
@@ -47,10 +55,10 @@ TEST(StationConfig, TheTerminalIsForTextModeProgramsAndTheirDefaultOnATerminal) 
   };
   const ProgramDisplay textOnTerminal{true, true}, textElsewhere{true, false}, graphicsOnTerminal{false, true};
   const std::vector<Case> cases = {
-      {textOnTerminal, {}, {"terminal", "headless"}},
+      {textOnTerminal, {}, kDesktop ? Names{"terminal", "window", "headless"} : Names{"terminal", "headless"}},
       {textOnTerminal, {{"DISPLAY", ":1"}}, {"terminal", "window", "headless"}},
       {textElsewhere, {{"DISPLAY", ":1"}}, {"window", "headless"}},
-      {graphicsOnTerminal, {}, {"headless"}},
+      {graphicsOnTerminal, {}, kDesktop ? Names{"window", "headless"} : Names{"headless"}},
       {textOnTerminal, {{"CASCATA_DISPLAY", "window"}}, {"window"}},
       {textElsewhere, {{"CASCATA_DISPLAY", "Terminal"}}, {"terminal"}},
       {graphicsOnTerminal, {{"CASCATA_DISPLAY", "terminal,window"}}, {"window"}},
