@@ -54,9 +54,21 @@ bool WorkerPool::takePiece() {
   if (piece >= pieces_) return false;
   const std::size_t begin = piece * pieceSize_;
   work_(begin, std::min(count_, begin + pieceSize_));
-  pieceDone_[piece].store(1, std::memory_order_release);
-  pieceDone_[piece].notify_all();
+  // Flag, then look for a sleeper, both sequentially consistent: either this thread sees the
+  // waiting thread's mark or that thread sees the flag before it sleeps.
+  pieceDone_[piece].store(1);
+  if (awaitingPiece_.load()) {
+    { std::lock_guard lock(mutex_); }
+    pieceFinished_.notify_all();
+  }
   return true;
+}
+
+void WorkerPool::waitForPiece(const std::atomic<int>& done) {
+  std::unique_lock lock(mutex_);
+  awaitingPiece_.store(true);
+  pieceFinished_.wait(lock, [&] { return done.load() != 0; });
+  awaitingPiece_.store(false);
 }
 
 void WorkerPool::waitFor(std::size_t end) {
@@ -64,7 +76,7 @@ void WorkerPool::waitFor(std::size_t end) {
   for (; piecesSeenDone_ < needed; ++piecesSeenDone_) {
     std::atomic<int>& done = pieceDone_[piecesSeenDone_];
     while (done.load(std::memory_order_acquire) == 0)
-      if (!takePiece()) done.wait(0, std::memory_order_acquire);
+      if (!takePiece()) waitForPiece(done);
   }
 }
 

@@ -44,6 +44,7 @@ class WorkerPool {
   void serve();
   // Works one piece, if one is left.
   bool takePiece();
+  void waitForPiece(const std::atomic<int>& done);
   void waitUntilIdle();
 
   unsigned workerCount_;
@@ -56,8 +57,13 @@ class WorkerPool {
   std::size_t pieceSize_ = 1;
   std::size_t pieces_ = 0;
   std::atomic<std::size_t> nextPiece_{0};
-  // One flag per piece, waited on with the flag's own wait.
+  // One flag per piece. The waiting thread sleeps on pieceFinished_, not on the flag's own
+  // wait: where there is no futex (Windows), libstdc++ checks the flag before it takes its
+  // lock and notifies without it, so a piece that ends in between is never told and the
+  // waiting thread sleeps for good.
   std::unique_ptr<std::atomic<int>[]> pieceDone_;
+  std::condition_variable pieceFinished_;
+  std::atomic<bool> awaitingPiece_{false};
   std::size_t piecesSeenDone_ = 0;  // by the waiting thread, from the first piece on
   std::size_t generation_ = 0;
   unsigned busy_ = 0;

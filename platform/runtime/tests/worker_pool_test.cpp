@@ -72,5 +72,24 @@ TEST(WorkerPoolTest, AbandonedWorkStopsAtWholePiecesAndThePoolTakesNewWork) {
   }
 }
 
+// The thread that waits sleeps whenever the piece it needs is still being worked elsewhere; every
+// such sleep must end with that piece, however close the two come. On Windows builds a missed
+// wake-up shows here as a run that never ends.
+TEST(WorkerPoolTest, TheWaitingThreadWakesForEveryPieceThatEndsWhileItSleeps) {
+  WorkerPool pool(2);
+  constexpr std::size_t kPieces = 64;
+  for (int round = 0; round < 100; ++round) {
+    std::atomic<std::size_t> worked{0};
+    pool.start(kPieces, 1, [&](std::size_t, std::size_t) {
+      volatile double sum = 0;  // long enough that the waiting thread gets to sleep on the piece
+      for (int i = 0; i < 5000; ++i) sum = sum + i;
+      worked.fetch_add(1);
+    });
+    for (std::size_t end = 1; end <= kPieces; ++end) pool.waitFor(end);
+    pool.wait();
+    ASSERT_EQ(worked.load(), kPieces) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace cascata::rt
