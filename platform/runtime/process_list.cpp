@@ -4,11 +4,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #endif
 
 #include <string>
@@ -38,18 +37,29 @@ bool containsIgnoringCase(std::string_view text, std::string_view part) {
     if (sameIgnoringCase(text.substr(at, part.size()), part)) return true;
   return false;
 }
+
+// The arguments, NUL-separated. A process that ends meanwhile fails the read (ESRCH) and
+// reads as empty, as one that could not be opened does.
+std::string commandLineOf(const std::filesystem::path& process) {
+  std::string commandLine;
+  const int fd = ::open((process / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return commandLine;
+  char block[4096];
+  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) commandLine.append(block, static_cast<std::size_t>(got));
+  ::close(fd);
+  return commandLine;
+}
 }  // namespace
 
 bool programRunning(std::string_view fileName) {
   const std::string self = std::to_string(::getpid());
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string pid = entry.path().filename().string();
+  // Processes come and go while the folder is read: every step takes its error instead of throwing.
+  for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string pid = entry->path().filename().string();
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
-    // Arguments are NUL-separated; a process that ends meanwhile reads as empty.
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string commandLine{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (containsIgnoringCase(commandLine, fileName)) return true;
+    if (containsIgnoringCase(commandLineOf(entry->path()), fileName)) return true;
   }
   return false;
 }
