@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fotosom/sample_scaling.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "platform/runtime/rounding.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -35,7 +36,7 @@ void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz,
   for (double& offset : offsetsHz) offset = random.next();
   tables_ = makeSynthesisTables(plan_, offsetsHz);
   signal_ = std::make_unique<RawSignal>(plan_, tables_, grid_, kernel_);
-  raw_.clear();
+  raw_.reset();
   rawComplete_ = false;
   display_ = std::make_unique<ProgressDisplay>(graphics_, plan_, grid_);
   display_->drawLabels();
@@ -43,18 +44,17 @@ void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz,
 
 void PictureSynthesizer::measure(soundfile::LevelAdjuster& level) {
   const float provisionalScale = static_cast<float>(32000.0 / (50.0 * std::sqrt(static_cast<double>(rowSumLimit_))));
-  renderPass(provisionalScale, 500, [&](std::span<const std::int32_t> raw) {
-    for (std::int32_t value : raw) level.observe(value);
-  });
+  // The largest value of each segment raises the level as every value of it would.
+  renderPass(provisionalScale, 500, {});
+  for (std::int32_t peak : segmentPeaks_) level.observe(peak);
 }
 
 void PictureSynthesizer::write(const soundfile::LevelAdjuster& level, soundfile::SoundFileWriter& writer) {
   const double gain = level.gain();
+  const bool withAvx2 = signal_->kernel() == SumKernel::Avx2;
   renderPass(level.gain(), 512, [&](std::span<const std::int32_t> raw) {
     samples_.resize(raw.size());
-    // What level.scale does, with the gain formed once.
-    std::transform(raw.begin(), raw.end(), samples_.begin(),
-                   [gain](std::int32_t value) { return soundfile::toSample(value * gain); });
+    scaleToSamples(raw, gain, samples_, withAvx2);
     writer.writeSamples(samples_);
   });
 }
@@ -63,9 +63,13 @@ void PictureSynthesizer::renderPass(float barScale, int barDivisor, const Segmen
   const auto n = static_cast<std::size_t>(plan_.samplesPerSegment);
   const bool computing = !rawComplete_;
   if (computing) {
-    raw_.resize(plan_.totalSamples);
-    workers_.start(raw_.size(), kPieceSamples, [this](std::size_t begin, std::size_t end) {
-      signal_->compute(static_cast<std::uint32_t>(begin), std::span(raw_).subspan(begin, end - begin));
+    // Not cleared first: the workers' first writes bring the pages in, each on its own core.
+    raw_ = std::make_unique_for_overwrite<std::int32_t[]>(plan_.totalSamples);
+    barPeaks_.clear();
+    firstBarOfSegment_.assign(1, 0);
+    segmentPeaks_.clear();
+    workers_.start(plan_.totalSamples, kPieceSamples, [this](std::size_t begin, std::size_t end) {
+      signal_->compute(static_cast<std::uint32_t>(begin), std::span(raw_.get() + begin, end - begin));
     });
   }
   // Whatever ends the pass early (a stop, a failing write), no worker may outlive it.
@@ -75,34 +79,50 @@ void PictureSynthesizer::renderPass(float barScale, int barDivisor, const Segmen
   } stopWorkers{workers_};
 
   display_->beginPass();
+  std::size_t nextBar = 0;
   for (int segment = 0; segment < plan_.segments; ++segment) {
     const std::size_t first = static_cast<std::size_t>(segment) * n;
     if (computing) workers_.waitFor(first + n);
     runtime_.checkStop();
     runtime_.host().service(rt::WaitKind::Progress);
-    const auto raw = std::span<const std::int32_t>(raw_).subspan(first, n);
-    walkSegment(segment, raw, barScale, barDivisor);
-    consumer(raw);
+    const auto raw = std::span<const std::int32_t>(raw_.get() + first, n);
+    if (computing) findPeaks(segment, raw);
+    drawSegment(segment, nextBar, barScale, barDivisor);
+    if (consumer) consumer(raw);
   }
   display_->endPass();
   rawComplete_ = true;
 }
 
-void PictureSynthesizer::walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor) {
+namespace {
+std::int32_t largestOf(std::span<const std::int32_t> values, std::int32_t largest) {
+  for (std::int32_t value : values) largest = std::max(largest, value);
+  return largest;
+}
+}  // namespace
+
+void PictureSynthesizer::findPeaks(int segment, std::span<const std::int32_t> raw) {
+  // A bar follows the sample after which the time counter is a multiple of the bar spacing.
   const std::uint32_t barEvery = plan_.totalSamples / kWaveformBars;
-  // The time counter after each sample: exact in the 32-bit float it is kept in.
-  std::uint32_t timeAfter =
-      kFirstTime + static_cast<std::uint32_t>(segment) * static_cast<std::uint32_t>(raw.size()) + 1;
-  std::int32_t peak = 0;
+  const std::uint32_t timeAfterFirst = kFirstTime + static_cast<std::uint32_t>(segment) * plan_.samplesPerSegment + 1;
+  std::size_t bar = (barEvery - timeAfterFirst % barEvery) % barEvery;
+  std::int32_t segmentPeak = 0;
+  std::size_t since = 0;
+  for (; bar < raw.size(); bar += barEvery) {
+    const std::int32_t peak = largestOf(raw.subspan(since, bar + 1 - since), 0);
+    barPeaks_.push_back(peak);
+    segmentPeak = std::max(segmentPeak, peak);
+    since = bar + 1;
+  }
+  segmentPeaks_.push_back(largestOf(raw.subspan(since), segmentPeak));
+  firstBarOfSegment_.push_back(barPeaks_.size());
+}
+
+void PictureSynthesizer::drawSegment(int segment, std::size_t& nextBar, float barScale, int barDivisor) {
   display_->beginSegment(segment);
-  for (std::int32_t value : raw) {
-    peak = std::max(peak, value);
-    if (timeAfter % barEvery == 0) {
-      const auto scaled = rt::roundHalfEven(peak * static_cast<double>(barScale));
-      display_->drawBar(static_cast<int>(scaled / barDivisor));
-      peak = 0;
-    }
-    ++timeAfter;
+  for (; nextBar < firstBarOfSegment_[segment + 1]; ++nextBar) {
+    const auto scaled = rt::roundHalfEven(barPeaks_[nextBar] * static_cast<double>(barScale));
+    display_->drawBar(static_cast<int>(scaled / barDivisor));
   }
   display_->endSegment();
 }

@@ -26,8 +26,9 @@ namespace cascata::fotosom {
 
 // Turns the amplitude grid into sound, twice over the same raw values: once to find the
 // level, once to write. Pass 1 computes the samples on all workers and keeps them; this thread
-// walks them in order as they are done, drawing the live displays as each sample passes.
-// Pass 2 walks the kept samples again.
+// walks them in order as they are done, drawing the live displays segment by segment and
+// keeping the peaks that the waveform bars show. Pass 2 walks the kept samples again and
+// draws the same bars from the kept peaks at the final scale.
 class PictureSynthesizer {
  public:
   using SegmentConsumer = std::function<void(std::span<const std::int32_t>)>;
@@ -57,7 +58,9 @@ class PictureSynthesizer {
   SumKernel kernel() const { return signal_->kernel(); }
 
  private:
-  void walkSegment(int segment, std::span<const std::int32_t> raw, float barScale, int barDivisor);
+  // Finds the peaks of the segment's bars, the segment's largest value among them.
+  void findPeaks(int segment, std::span<const std::int32_t> raw);
+  void drawSegment(int segment, std::size_t& nextBar, float barScale, int barDivisor);
 
   rt::Runtime& runtime_;
   gfx::Graphics& graphics_;
@@ -69,8 +72,12 @@ class PictureSynthesizer {
   int rowSumLimit_ = 0;
   std::unique_ptr<RawSignal> signal_;
   std::unique_ptr<ProgressDisplay> display_;
-  std::vector<std::int32_t> raw_;  // every raw value, once pass 1 has been through
+  std::unique_ptr<std::int32_t[]> raw_;  // every raw value, once pass 1 has been through
   bool rawComplete_ = false;
+  // The largest value since the segment began or the bar before, for every waveform bar in order.
+  std::vector<std::int32_t> barPeaks_;
+  std::vector<std::size_t> firstBarOfSegment_;  // and one past the last bar
+  std::vector<std::int32_t> segmentPeaks_;      // the largest value of each segment, at least 0
   std::vector<std::int16_t> samples_;
 };
 

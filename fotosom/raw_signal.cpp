@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fotosom/vector_unit.hpp"
 #include "platform/runtime/rounding.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,15 +26,6 @@ constexpr int kGroup = 8;  // samples summed side by side
 
 std::int64_t roundEven(double value) { return rt::roundHalfEven(value); }
 
-bool processorRunsAvx2() {
-#ifdef CASCATA_HAVE_AVX2_PATH
-  static const bool haveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return haveAvx2;
-#else
-  return false;
-#endif
-}
-
 #ifdef CASCATA_HAVE_AVX2_PATH
 #define CASCATA_VECTOR_TARGET __attribute__((target("avx2,fma")))
 
@@ -48,65 +40,143 @@ struct Stretch {
   std::int64_t firstTime;  // t of the first sample
 };
 
-// Eight consecutive samples at a time, one column after another. Each lane keeps its column's
-// phase as a fixed-point count, advanced by additions; its nearest table entry is that count
-// rounded, ties to even, which the double path got by a multiplication and a rounding. The
-// envelope a0 + d ramp is exact in a fused operation, d ramp being exact in double; the
-// product with the sine is rounded to double before it is rounded to a whole number, as in
-// the formula.
-CASCATA_VECTOR_TARGET void sumStretchAvx2(const Stretch& stretch, std::span<std::int32_t> out) {
-  constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-  alignas(32) std::array<std::int32_t, kGroup * kMaxWidth> phases;
-  std::array<std::int32_t, kMaxWidth> groupStep;
+// A count biased by just under half a step: its whole steps are the nearest table entry, a tie
+// going down. Ties (t rate exactly halfway between two entries) are put right afterwards.
+constexpr std::int64_t kHalfBelow = (std::int64_t{1} << (kFixedBits - 1)) - 1;
+
+// 1.5 * 2^52: added to a product below 2^51 in size, it leaves the product rounded to a whole
+// number, ties to even, in the low bits of the sum (the default rounding mode, which nothing in
+// the program changes). The low 32 bits of the sum are that whole number, so the terms add up
+// as integers without converting them back.
+constexpr double kRoundingShift = 6755399441055744.0;
+
+// The columns of a stretch that sound in it, their phase counts for the eight lanes, and the
+// step of each lane's count from one group of eight samples to the next.
+struct StretchColumns {
+  int count = 0;
+  alignas(32) std::array<std::int32_t, kGroup * kMaxWidth> phase;
+  alignas(32) std::array<std::int32_t, kGroup * kMaxWidth> groupStep;
+  alignas(32) std::array<std::uint32_t, kGroup * kMaxWidth> entry;  // of the group being summed
+  std::array<double, kMaxWidth> start;
+  std::array<double, kMaxWidth> change;
+  std::array<std::int64_t, kMaxWidth> fixedRate;
+};
+
+// A column silent at both ends of the segment adds nothing anywhere in it.
+void gatherSoundingColumns(const Stretch& stretch, StretchColumns& columns) {
+  int n = 0;
   for (int c = 0; c < stretch.columns; ++c) {
+    if (stretch.start[c] == 0 && stretch.change[c] == 0) continue;
     const std::int64_t rate = stretch.fixedRate[c];
-    for (int lane = 0; lane < kGroup; ++lane)
-      phases[c * kGroup + lane] = static_cast<std::int32_t>((stretch.firstTime + lane) * rate % kPhaseModulus);
-    groupStep[c] = static_cast<std::int32_t>(kGroup * rate % kPhaseModulus);
+    std::int64_t count = (stretch.firstTime * rate + kHalfBelow) % kPhaseModulus;
+    for (int lane = 0; lane < kGroup; ++lane) {
+      columns.phase[n * kGroup + lane] = static_cast<std::int32_t>(count);
+      count += rate;
+      if (count >= kPhaseModulus) count -= kPhaseModulus;
+    }
+    std::fill_n(columns.groupStep.begin() + n * kGroup, kGroup, static_cast<std::int32_t>(kGroup * rate % kPhaseModulus));
+    columns.start[n] = stretch.start[c];
+    columns.change[n] = stretch.change[c];
+    columns.fixedRate[n] = rate;
+    ++n;
   }
+  columns.count = n;
+}
+
+// Where t rate lies exactly halfway between entries k and k + 1 the sum took entry k; for an
+// odd k the formula takes k + 1. With rate = 2^v r, r odd, that happens only at the odd
+// multiples of 2^(20 - v), so the places are found without looking at the others.
+void correctTies(const Stretch& stretch, const StretchColumns& columns, std::span<std::int32_t> out) {
+  const std::int64_t end = stretch.firstTime + static_cast<std::int64_t>(out.size());
+  for (int c = 0; c < columns.count; ++c) {
+    const std::int64_t rate = columns.fixedRate[c];
+    const int zeros = __builtin_ctzll(static_cast<unsigned long long>(rate));
+    if (zeros >= kFixedBits) continue;  // t rate is always a whole number of steps
+    const std::int64_t period = std::int64_t{1} << (kFixedBits - zeros);
+    const std::int64_t offset = period / 2;
+    std::int64_t t = offset + std::max<std::int64_t>(0, (stretch.firstTime - offset + period - 1) / period) * period;
+    for (; t < end; t += period) {
+      const std::int64_t below = (t * rate % kPhaseModulus) >> kFixedBits;
+      if ((below & 1) == 0) continue;
+      const auto i = static_cast<std::size_t>(t - stretch.firstTime);
+      const double envelope = columns.start[c] + columns.change[c] * stretch.rampAt[i];
+      out[i] += static_cast<std::int32_t>(roundEven(envelope * stretch.sineTwice[below + 1]) -
+                                          roundEven(envelope * stretch.sineTwice[below]));
+    }
+  }
+}
+
+// The terms of one column for eight samples, added to the sums. The envelope a0 + d ramp is
+// exact in a fused operation (d ramp is exact in double); the product with the sine is rounded
+// once, to a whole number. The plain formula rounds it to double first: the two agree because
+// no product of an envelope and a table sine lands on or next to a half (the tests check
+// every such product).
+CASCATA_VECTOR_TARGET inline void addColumn(const double* sineTwice, const std::uint32_t* entry, double start,
+                                            double change, __m256d rampLow, __m256d rampHigh, __m256i& sumLow,
+                                            __m256i& sumHigh) {
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d sineLow =
+      _mm256_setr_pd(sineTwice[entry[0]], sineTwice[entry[1]], sineTwice[entry[2]], sineTwice[entry[3]]);
+  const __m256d sineHigh =
+      _mm256_setr_pd(sineTwice[entry[4]], sineTwice[entry[5]], sineTwice[entry[6]], sineTwice[entry[7]]);
+  const __m256d a0 = _mm256_set1_pd(start);
+  const __m256d d = _mm256_set1_pd(change);
+  const __m256d termsLow = _mm256_fmadd_pd(_mm256_fmadd_pd(d, rampLow, a0), sineLow, shift);
+  const __m256d termsHigh = _mm256_fmadd_pd(_mm256_fmadd_pd(d, rampHigh, a0), sineHigh, shift);
+  sumLow = _mm256_add_epi64(sumLow, _mm256_castpd_si256(termsLow));
+  sumHigh = _mm256_add_epi64(sumHigh, _mm256_castpd_si256(termsHigh));
+}
+
+// Eight consecutive samples at a time. Each lane keeps its column's phase as a fixed-point
+// count, advanced by additions. For each group the nearest table entries of every column are
+// worked out first and set down in memory, from where the sums read them as addresses: that
+// is cheaper than taking them out of the vector register one by one, and the gather
+// instruction is slower still.
+CASCATA_VECTOR_TARGET void sumStretchAvx2(const Stretch& stretch, std::span<std::int32_t> out) {
+  StretchColumns columns;
+  gatherSoundingColumns(stretch, columns);
+  const int count = columns.count;
   const __m256i modulus = _mm256_set1_epi32(static_cast<std::int32_t>(kPhaseModulus));
-  const __m256i halfBelow = _mm256_set1_epi32((1 << (kFixedBits - 1)) - 1);
-  const __m256i one = _mm256_set1_epi32(1);
   for (std::size_t first = 0; first < out.size(); first += kGroup) {
-    const __m256d rampLow = _mm256_loadu_pd(stretch.rampAt + first);
-    const __m256d rampHigh = _mm256_loadu_pd(stretch.rampAt + first + 4);
-    __m256d sumLow = _mm256_setzero_pd();
-    __m256d sumHigh = _mm256_setzero_pd();
-    for (int c = 0; c < stretch.columns; ++c) {
-      auto* phase = reinterpret_cast<__m256i*>(phases.data() + c * kGroup);
-      __m256i count = _mm256_load_si256(phase);
-      const __m256i odd = _mm256_and_si256(_mm256_srli_epi32(count, kFixedBits), one);
-      const __m256i entry = _mm256_srli_epi32(_mm256_add_epi32(count, _mm256_add_epi32(halfBelow, odd)), kFixedBits);
-      // Two entries a register on their way out of the vector: the gather instruction is
-      // slower than these loads on some processors, and no faster on others.
-      const __m128i entriesLow = _mm256_castsi256_si128(entry);
-      const __m128i entriesHigh = _mm256_extracti128_si256(entry, 1);
-      const auto e01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(entriesLow));
-      const auto e23 = static_cast<std::uint64_t>(_mm_extract_epi64(entriesLow, 1));
-      const auto e45 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(entriesHigh));
-      const auto e67 = static_cast<std::uint64_t>(_mm_extract_epi64(entriesHigh, 1));
-      const double* table = stretch.sineTwice;
-      const __m256d sineLow = _mm256_setr_pd(table[static_cast<std::uint32_t>(e01)], table[e01 >> 32],
-                                             table[static_cast<std::uint32_t>(e23)], table[e23 >> 32]);
-      const __m256d sineHigh = _mm256_setr_pd(table[static_cast<std::uint32_t>(e45)], table[e45 >> 32],
-                                              table[static_cast<std::uint32_t>(e67)], table[e67 >> 32]);
-      const __m256d a0 = _mm256_set1_pd(stretch.start[c]);
-      const __m256d d = _mm256_set1_pd(stretch.change[c]);
-      sumLow = _mm256_add_pd(sumLow, _mm256_round_pd(_mm256_mul_pd(_mm256_fmadd_pd(d, rampLow, a0), sineLow), kRound));
-      sumHigh =
-          _mm256_add_pd(sumHigh, _mm256_round_pd(_mm256_mul_pd(_mm256_fmadd_pd(d, rampHigh, a0), sineHigh), kRound));
+    for (int c = 0; c < count; ++c) {
+      auto* phase = reinterpret_cast<__m256i*>(columns.phase.data() + c * kGroup);
+      __m256i phaseCount = _mm256_load_si256(phase);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(columns.entry.data() + c * kGroup),
+                         _mm256_srli_epi32(phaseCount, kFixedBits));
       // Below twice the modulus after the step, and taken back below it by an unsigned minimum:
       // where the count is smaller than the modulus, the difference wraps above both.
-      count = _mm256_add_epi32(count, _mm256_set1_epi32(groupStep[c]));
-      count = _mm256_min_epu32(count, _mm256_sub_epi32(count, modulus));
-      _mm256_store_si256(phase, count);
+      phaseCount = _mm256_add_epi32(
+          phaseCount, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.groupStep.data() + c * kGroup)));
+      phaseCount = _mm256_min_epu32(phaseCount, _mm256_sub_epi32(phaseCount, modulus));
+      _mm256_store_si256(phase, phaseCount);
     }
-    // Every term is a whole number below 2^8 in size: the sums are exact in any order.
-    alignas(32) std::array<std::int32_t, kGroup> sums;
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data()), _mm256_cvtpd_epi32(sumLow));
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data() + 4), _mm256_cvtpd_epi32(sumHigh));
+    const __m256d rampLow = _mm256_loadu_pd(stretch.rampAt + first);
+    const __m256d rampHigh = _mm256_loadu_pd(stretch.rampAt + first + 4);
+    // Two pairs of sums, so that two columns' additions need not wait for each other.
+    __m256i sumLow = _mm256_setzero_si256(), sumHigh = _mm256_setzero_si256();
+    __m256i nextLow = _mm256_setzero_si256(), nextHigh = _mm256_setzero_si256();
+    int c = 0;
+    for (; c + 1 < count; c += 2) {
+      addColumn(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c], columns.change[c], rampLow,
+                rampHigh, sumLow, sumHigh);
+      addColumn(stretch.sineTwice, columns.entry.data() + (c + 1) * kGroup, columns.start[c + 1],
+                columns.change[c + 1], rampLow, rampHigh, nextLow, nextHigh);
+    }
+    if (c < count)
+      addColumn(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c], columns.change[c], rampLow,
+                rampHigh, sumLow, sumHigh);
+    // The whole sums sit in the low halves of the 64-bit lanes.
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m128i sumsLow =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_add_epi64(sumLow, nextLow), lowHalves));
+    const __m128i sumsHigh =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_add_epi64(sumHigh, nextHigh), lowHalves));
+    alignas(16) std::array<std::int32_t, kGroup> sums;
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data()), sumsLow);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data() + 4), sumsHigh);
     std::copy_n(sums.begin(), std::min<std::size_t>(kGroup, out.size() - first), out.begin() + first);
   }
+  correctTies(stretch, columns, out);
 }
 #endif
 

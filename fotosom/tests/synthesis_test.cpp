@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -121,6 +122,32 @@ TEST(RawSignalTest, EveryKernelAndBothPassesAgreeWithTheFormula) {
 
   SynthesisBench oneCore(1);
   EXPECT_EQ(oneCore.render(grid, 2400, 50), first);
+}
+
+// The vector kernel rounds each envelope-times-sine product once, straight to a whole number,
+// where the formula rounds it to double first. The two differ only for a product that the
+// double rounding puts on a half; among all the products the tables allow (every pair of
+// amplitudes at the ends of a segment, every ramp and sine entry) there is none.
+TEST(RawSignalTest, NoEnvelopeTimesSineRoundsOntoAHalf) {
+  const SynthesisTables tables = makeSynthesisTables(makeSynthesisPlan(80, 20, 500, 50), std::vector<double>(80, 0.0));
+  rt::WorkerPool workers;
+  std::atomic<long> onAHalf{0};
+  workers.start(256, 1, [&](std::size_t a0, std::size_t) {
+    long found = 0;
+    for (int a1 = 0; a1 < 256; ++a1)
+      for (float ramp : tables.ramp) {
+        const double envelope = static_cast<double>(a0) + (a1 - static_cast<double>(a0)) * static_cast<double>(ramp);
+        for (int p = 0; p < kSinePeriod; ++p) {
+          // A half is a whole number twice over, and an odd one.
+          const double twice = 2 * envelope * static_cast<double>(tables.sine[p]);
+          const auto whole = static_cast<std::int64_t>(twice);
+          found += static_cast<double>(whole) == twice && (whole & 1) != 0;
+        }
+      }
+    onAHalf += found;
+  });
+  workers.wait();
+  EXPECT_EQ(onAHalf.load(), 0);
 }
 
 // The largest |sample| in a stretch, which for one tone follows its amplitude envelope.
