@@ -114,7 +114,7 @@ report() {
     sort(wall, n)
     sort(processor, n)
     ratio = sound > 0 ? sprintf("%8.0f", sound / median(wall, n)) : sprintf("%8s", "-")
-    printf "%-8s %-27s %5s %4d %8.4f %8.4f %8.3f %s\n", program, name, cores, n, wall[0], median(wall, n),
+    printf "%-12s %-27s %5s %4d %8.4f %8.4f %8.3f %s\n", program, name, cores, n, wall[0], median(wall, n),
            median(processor, n), ratio
   }'
 }
@@ -122,13 +122,18 @@ report() {
 TIMEFORMAT='%3U %3S'
 echo "Whole processes, $runs runs each; one core is processor $cpu, all cores are $cores."
 echo "Wall seconds (min, median), processor seconds of all threads (median), sound seconds per wall second."
-printf "%-8s %-27s %5s %4s %8s %8s %8s %8s\n" program case cores runs "min" "median" "cpu" "x real"
+printf "%-12s %-27s %5s %4s %8s %8s %8s %8s\n" program case cores runs "min" "median" "cpu" "x real"
 for pin in 1 0; do
   [ "$pin" = 1 ] && used=1 || used="$cores"
   report fotosom "160 x 160, 2400 Hz, 400 ms" "$used" 64.2539 $(run_times "$pin" 0 BIG.wav fotosom fotosom.script)
   report politon "3 densest lines, 63 rows" "$used" 22.8571 $(run_times "$pin" 0 BIG.wav politon politon.script)
 done
-# Each ends at its first look at the keyboard: fotosom's help page waits for a key and finds
-# the script ended; politon's title takes Esc.
+# Each ends at its first look at the keyboard: a program that waits for a key (fotosom's help
+# page, assina's first prompt, pinoscom's port question) finds the script ended; one that polls
+# takes Esc (politon's title, riscotom's editor, politon-live's first receive cycle).
 report fotosom "start-up to the first key" 1 0 $(run_times 1 99 "" fotosom empty.script)
 report politon "start-up to the first key" 1 0 $(run_times 1 1 "" politon esc.script)
+report riscotom "start-up to the first key" 1 0 $(run_times 1 0 "" riscotom esc.script)
+report assina "start-up to the first key" 1 0 $(run_times 1 99 "" assina empty.script)
+report politon-live "start-up to the first key" 1 0 $(run_times 1 0 "" politon-live esc.script)
+report pinoscom "start-up to the first key" 1 0 $(run_times 1 99 "" pinoscom empty.script)

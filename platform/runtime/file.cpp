@@ -40,6 +40,9 @@ std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code
 
 // Flushes the file's data through the system's caches to the disk.
 int syncToDisk(std::FILE* handle) { return ::_commit(::_fileno(handle)); }
+
+// Windows has no way to start the write-back without waiting for it.
+void startWriteBack(std::FILE*) {}
 #else
 std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
   int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -66,7 +69,19 @@ std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code
 }
 
 int syncToDisk(std::FILE* handle) { return ::fsync(::fileno(handle)); }
+
+// Sends what is written so far on its way to the disk without waiting, so that the sync at the
+// close waits only for the last part. Failures show at that sync.
+void startWriteBack([[maybe_unused]] std::FILE* handle) {
+#ifdef __linux__
+  ::sync_file_range(::fileno(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
+}
+#endif
+
+// How much a created file takes before its write-back is started; a 1.4 MB sound starts its
+// write-back ten times while it is being made.
+constexpr std::size_t kWriteBackBytes = 128 * 1024;
 
 }  // namespace
 
@@ -92,6 +107,7 @@ IoResult File::tryCreate() {
   if (handle_) tryClose();
   creating_ = true;
   writeFailed_ = false;
+  bytesNotWrittenBack_ = 0;
   failureReported_ = false;
   IoResult code = IoResult::Ok;
   int descriptor = beginReplacement(matchNameCase(name_), replacement_, code, lastErrno_);
@@ -137,6 +153,13 @@ IoResult File::tryWrite(const void* records, std::size_t count) {
     lastErrno_ = errno;
     std::clearerr(handle_);
     return failWriting(ioResultFromErrno(lastErrno_, IoDirection::Write, name_.c_str()));
+  }
+  if (!replacement_.temporary.empty()) {
+    bytesNotWrittenBack_ += bytes;
+    if (bytesNotWrittenBack_ >= kWriteBackBytes) {
+      startWriteBack(handle_);
+      bytesNotWrittenBack_ = 0;
+    }
   }
   runtime_.fileStep(FileStep::Written, name_);
   return IoResult::Ok;

@@ -76,6 +76,7 @@ class File {
   bool creating_ = false;
   Replacement replacement_;  // of a file being created
   bool writeFailed_ = false;  // the file being created cannot be completed any more
+  std::size_t bytesNotWrittenBack_ = 0;  // written to the file being created since its write-back last started
   bool failureReported_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "platform/runtime/edit_lock.hpp"
 #include "platform/runtime/file.hpp"
@@ -71,6 +72,27 @@ TEST_F(FileReplacement, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsM
   EXPECT_EQ(fs::status(path("take.wav")).permissions(), fs::perms(0640));
   EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"take.wav"}) << "no temporary file is left";
   ASSERT_EQ(whileWriting.size(), 2u) << "the temporary file lies beside the target";
+}
+
+// A file of many blocks goes on its way to the disk while it is written; the old file still
+// holds the name until the new one is closed.
+TEST_F(FileReplacement, ALargeFileSentToTheDiskOnTheWayReplacesTheOldOneOnlyWhenClosed) {
+  constexpr int kBlocks = 80;
+  std::vector<std::uint8_t> block(8820);
+  std::string expected;
+  atStep(FileStep::Written, kBlocks, [&] { EXPECT_EQ(contentOf(path("take.wav")), kOld); });
+  EXPECT_EQ(runtime_.run([&] {
+    File out(runtime_, path("take.wav"), 2);
+    out.create();
+    for (int b = 0; b < kBlocks; ++b) {
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(b * 31 + i);
+      out.write(block.data(), block.size() / 2);
+      expected.append(block.begin(), block.end());
+    }
+    out.close();
+  }), 0);
+  EXPECT_EQ(contentOf(path("take.wav")), expected);
+  EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"take.wav"});
 }
 
 TEST_F(FileReplacement, TwoWritersOfOneNameEachWriteTheirOwnTemporaryFile) {
