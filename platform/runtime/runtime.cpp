@@ -18,7 +18,14 @@ std::atomic<int> stopSignal{0};
 
 std::atomic<bool> suspendSignal{false};
 
-extern "C" void onStopSignal(int signalNumber) { stopSignal.store(signalNumber); }
+extern "C" void onStopSignal(int signalNumber) {
+#ifdef _WIN32
+  // Windows' C library puts the default action back before it calls a handler, and the
+  // default ends the process at once: the handler stays for the next signal.
+  std::signal(signalNumber, onStopSignal);
+#endif
+  stopSignal.store(signalNumber);
+}
 extern "C" void onSuspendSignal(int) { suspendSignal.store(true); }
 
 // Stops the process as the terminal asked, and takes Ctrl+Z over again once it goes on.
