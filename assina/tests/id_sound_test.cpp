@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "platform/runtime/rounding.hpp"
@@ -37,7 +38,7 @@ TEST(IdTables, StepsGiveTheToneColumnsAndTheReference) {
   EXPECT_NEAR(kCarrierHz, 1106.0, 0.05);
   SineTable sine = makeSineTable();
   EXPECT_EQ(sine[0], 0.0f);
-  EXPECT_FLOAT_EQ(sine[64], static_cast<float>(std::sin(64 * 2 * M_PI / 255)));
+  EXPECT_FLOAT_EQ(sine[64], static_cast<float>(std::sin(64 * 2 * std::numbers::pi / 255)));
 }
 
 TEST(IdSound, SampleCountFollowsTheRowWeights) {
@@ -116,7 +117,7 @@ TEST(IdSound, PeakIsTheOutputLevelAndLargerLevelsClip) {
 }
 
 double powerAt(const std::vector<std::int16_t>& samples, std::size_t begin, std::size_t count, double hz) {
-  double w = 2 * M_PI * hz / 11025.0, re = 0, im = 0;
+  double w = 2 * std::numbers::pi * hz / 11025.0, re = 0, im = 0;
   for (std::size_t i = 0; i < count; ++i) {
     re += samples[begin + i] * std::cos(w * i);
     im -= samples[begin + i] * std::sin(w * i);

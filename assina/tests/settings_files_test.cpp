@@ -47,6 +47,7 @@ TEST_F(SettingsFiles, AFileLargerThanTheBufferIsNotTruncated) {
 }
 
 TEST_F(SettingsFiles, AFailedRewriteLeavesTheOldSettingsAndNoTemporaryFile) {
+#ifdef CASCATA_TEST_DISK_LIMIT
   writeFile("mmsstv.ini", kRealisticSettings);
   {
     test_support::DiskLimit full(kRealisticEdited.size() / 2);
@@ -54,6 +55,7 @@ TEST_F(SettingsFiles, AFailedRewriteLeavesTheOldSettingsAndNoTemporaryFile) {
   }
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
   EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
+#endif
 
   // Nor can a file take the place of a folder that holds something.
   std::filesystem::remove("mmsstv.ini");

@@ -1,10 +1,12 @@
 // Whatever stops a run of assina (a signal, a kill, a file it may not replace, a second run),
 // MMSSTV's settings and their backup are each the old file or the whole new one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#if __has_include(<spawn.h>)
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -17,9 +19,13 @@
 #include "assina/tests/settings_fixture.hpp"
 #include "platform/host/headless_session.hpp"
 #include "platform/runtime/edit_lock.hpp"
+#include "tests/support/hard_kill.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 
+#if __has_include(<spawn.h>)
 extern char** environ;
+#endif
 
 namespace cascata::assina {
 namespace {
@@ -115,8 +121,13 @@ TEST_F(AssinaFiles, AKillAtAnyStepOfTheWorkLeavesEachFileOldOrWhole) {
     writeFile("mmsstv.ini", kRealisticSettings);
     writeFile("mmsstv.inb", kOlderBackup);
     writeFile("assinat.mmv", kOlderSound);
-    EXPECT_EXIT(runWholeUncaptured(atStep(c.file, c.step, c.nth, [] { std::raise(SIGKILL); })),
-                ::testing::KilledBySignal(SIGKILL), "");
+    const fs::path place = test_support::deathTestFolder(folder());
+    EXPECT_EXIT(
+        {
+          fs::current_path(place);
+          runWholeUncaptured(atStep(c.file, c.step, c.nth, [] { test_support::killThisProcess(); }));
+        },
+        test_support::killedHard(), "");
     EXPECT_EQ(readFile("assinat.mmv") != kOlderSound, c.newSound);
     EXPECT_EQ(readFile("mmsstv.inb"), c.newBackup ? kRealisticSettings : kOlderBackup);
     EXPECT_EQ(readFile("mmsstv.ini"), c.newSettings ? kRealisticEdited : kRealisticSettings);
@@ -158,6 +169,7 @@ TEST_F(AssinaFiles, AFileThatCannotBeReplacedEndsTheRunBeforeAnythingIsWritten) 
   }
 }
 
+#ifdef CASCATA_TEST_UNIX_FILES
 TEST_F(AssinaFiles, ASymlinkedSettingsFileIsEditedWhereItPointsAndKeepsItsMode) {
   fs::remove("mmsstv.ini");
   fs::create_directory("mmsstv");
@@ -181,6 +193,7 @@ TEST_F(AssinaFiles, ASettingsFileThatIsNoRegularFileIsNotFound) {
   EXPECT_EQ(runWhole().status, 0);
   EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
 }
+#endif
 
 // MMSSTV's own folder on a Windows disk may hold the file in capitals.
 TEST_F(AssinaFiles, ASettingsFileNamedInAnotherCaseIsLockedAndEditedInPlace) {
@@ -219,6 +232,7 @@ TEST_F(AssinaFiles, ASecondRunWhileTheSettingsAreBeingEditedChangesNothing) {
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
 }
 
+#if __has_include(<spawn.h>)
 // MMSSTV under Wine, as the process list shows it: its own path as the command line.
 class FakeMmsstv {
  public:
@@ -262,6 +276,7 @@ TEST_F(AssinaFiles, WhileMmsstvRunsTheScreenAsksToCloseItAndNothingIsWritten) {
   EXPECT_EQ(runWhole().status, 0);
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticEdited);
 }
+#endif
 
 }  // namespace
 }  // namespace cascata::assina

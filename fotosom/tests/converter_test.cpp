@@ -12,6 +12,7 @@
 
 #include "bmp_fixture.hpp"
 #include "platform/host/headless_session.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::fotosom {
@@ -154,7 +155,9 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   writeBmp("notbm.bmp", 100, 30, stripes, {.badSignature = true});
   writeBmp("topdown.bmp", 100, 30, stripes, {.topDown = true});
   // Only a regular file is a picture: a FIFO would hold the open for ever.
+#ifdef CASCATA_TEST_UNIX_FILES
   ASSERT_EQ(::mkfifo("pipe.bmp", 0600), 0);
+#endif
   struct Case {
     const char* picture;
     std::vector<std::pair<int, std::string>> lines;  // y, text
@@ -165,7 +168,9 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
       {"missing",
        {{50, "O arquivo  missing.bmp  NAO EXISTE !"}, {70, "O arquivo precisa estar no diretorio :"}, {90, here}},
        14},
+#ifdef CASCATA_TEST_UNIX_FILES
       {"pipe", {{50, "O arquivo  pipe.bmp  NAO EXISTE !"}}, 14},
+#endif
       {"narrow", {{40, "O arquivo narrow.bmp esta"}, {60, "com largura menor que 80 !"}}, 12},
       {"low", {{40, "O arquivo low.bmp esta"}, {60, "com altura menor que 20 !"}}, 12},
       {"big", {{40, "O arquivo big.bmp esta"}, {60, "com largura ou altura maior que 160 !"}}, 12},
@@ -180,8 +185,10 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   EXPECT_EQ(run.status, 0);
   for (const Case& c : cases)
     for (const auto& [y, text] : c.lines) EXPECT_TRUE(run.shows(text, 270, y, c.colour)) << text;
-  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), 10);
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 8) << "no file written";
+  // Asked once for each picture and once more after the last; every picture but the missing one is a file here.
+  const auto pictures = static_cast<std::ptrdiff_t>(std::size(cases));
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), pictures + 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), pictures - 1) << "no file written";
 }
 
 TEST_F(ConverterTest, ALongFolderIsCutToThePanelKeepingItsEnd) {

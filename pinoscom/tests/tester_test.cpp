@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -106,7 +107,10 @@ TEST(PortChoice, AnswerNTakesTheNthFoundRow) {
   const ComBases bases = {0, 0x3F8, 0xFFFF, 0x2E8};
   EXPECT_EQ(foundEntry(bases, 1), 1);
   EXPECT_EQ(foundEntry(bases, 2), 3);
-  for (long refused : {-1L, 3L, 4L, 4294967297L}) EXPECT_EQ(foundEntry(bases, refused), std::nullopt) << refused;
+  // A number past 32 bits must not wrap around to a row; Windows has only 32 bits in a long.
+  std::vector<long> refused = {-1, 3, 4, std::numeric_limits<long>::max()};
+  if constexpr (sizeof(long) > 4) refused.push_back(static_cast<long>(4294967297LL));
+  for (long n : refused) EXPECT_EQ(foundEntry(bases, n), std::nullopt) << n;
 
   FakePorts ports;
   ports.bases = bases;

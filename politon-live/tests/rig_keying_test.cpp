@@ -14,6 +14,7 @@
 namespace cascata::live {
 namespace {
 
+#ifdef CASCATA_TEST_RIGCTLD
 // COM2 keyed through rigctld, the rig's PTT read back by another client at every change the
 // program makes; a hook may act at the moment the rig is keyed.
 struct RigWatch final : dev::SerialLink {
@@ -65,6 +66,7 @@ TEST(RigKeyedTransmission, TheRigIsKeyedForTheTonesAndReleasedHoweverTheTransmis
     EXPECT_EQ(daemon.ptt(), "0");
   }
 }
+#endif
 
 TEST(RigKeyedTransmission, WithoutTheDaemonOneLineSaysSoAndTheStationGoesOn) {
   host::RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});

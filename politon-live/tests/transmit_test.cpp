@@ -129,6 +129,7 @@ TEST(Transmit, NoCardNoKeying) {
   EXPECT_EQ(station.xmsFreeKb(), freeBefore);
 }
 
+#ifdef SIGTSTP
 TEST(Transmit, CtrlZWhileKeyedDropsTheLinesFirstAndEndsTheTransmission) {
   Station station;
   station.whiteColumn(10, 17);
@@ -140,6 +141,7 @@ TEST(Transmit, CtrlZWhileKeyedDropsTheLinesFirstAndEndsTheTransmission) {
   EXPECT_EQ(mcrWhenSuspended, 0x00);
   EXPECT_FALSE(station.transmitter.endKey);
 }
+#endif
 
 TEST(Transmit, ASignalDuringPlaybackStillUnkeysAndGivesEverythingBack) {
   Station station;

@@ -28,7 +28,7 @@ struct FileCommandsTest : test_support::InTempFolder {
   static std::uintmax_t sizeOf(const std::string& name) { return std::filesystem::file_size(name); }
   std::vector<std::string> filesHere() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder())) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
     return names;
   }

@@ -11,6 +11,7 @@
 #include "platform/host/audio/wav_format.hpp"
 #include "sounddrv/sb_driver.hpp"
 #include "sounddrv/xms_store.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 namespace cascata::sounddrv {
 namespace {
@@ -179,8 +180,8 @@ TEST(EndToEnd, OnTheWallClockTheCardsThreadRunsTheCallbacksAndTheSoundComesOutTh
 TEST(EndToEnd, TheSdlBackendOnItsDiskDriverWritesTheSoundToo) {
   ScratchFolder folder("e2e-sdl");
   auto out = folder.path / "out.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  test_support::setEnvironment("SDL_AUDIODRIVER", "disk");
+  test_support::setEnvironment("SDL_DISKAUDIOFILE", out.string().c_str());
   std::vector<std::int16_t> sound = testSignal(2000);
   {
     host::AudioSettings settings;
@@ -190,8 +191,8 @@ TEST(EndToEnd, TheSdlBackendOnItsDiskDriverWritesTheSoundToo) {
     ASSERT_TRUE(station.audio);
     playThroughDriver(station, sound, 8000);
   }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  test_support::unsetEnvironment("SDL_AUDIODRIVER");
+  test_support::unsetEnvironment("SDL_DISKAUDIOFILE");
   std::vector<std::uint8_t> raw = host::readFile(out);
   std::vector<std::int16_t> written(raw.size() / 2);
   std::memcpy(written.data(), raw.data(), written.size() * 2);
@@ -204,9 +205,9 @@ TEST(EndToEnd, RecordingThroughTheSdlBackendOnItsDiskDriverHearsItsInputFile) {
   auto in = folder.path / "in.raw";
   std::vector<std::int16_t> line = testSignal(4096);
   host::writeFile(in, host::samplesAsBytes(line));
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILEIN", in.c_str(), 1);
-  ::setenv("SDL_DISKAUDIOFILE", (folder.path / "out.raw").c_str(), 1);
+  test_support::setEnvironment("SDL_AUDIODRIVER", "disk");
+  test_support::setEnvironment("SDL_DISKAUDIOFILEIN", in.string().c_str());
+  test_support::setEnvironment("SDL_DISKAUDIOFILE", (folder.path / "out.raw").string().c_str());
   std::vector<std::int16_t> frame;
   {
     host::AudioSettings settings;
@@ -216,9 +217,9 @@ TEST(EndToEnd, RecordingThroughTheSdlBackendOnItsDiskDriverHearsItsInputFile) {
     ASSERT_TRUE(station.audio);
     frame = recordFrame(station, station.machine.reserveGlobal(2048));
   }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILEIN");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  test_support::unsetEnvironment("SDL_AUDIODRIVER");
+  test_support::unsetEnvironment("SDL_DISKAUDIOFILEIN");
+  test_support::unsetEnvironment("SDL_DISKAUDIOFILE");
   EXPECT_TRUE(std::equal(frame.begin(), frame.end(), line.begin()));
 }
 

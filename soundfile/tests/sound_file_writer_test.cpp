@@ -121,6 +121,7 @@ TEST_F(SoundFileWriterTest, AFolderThatDoesNotExistEndsTheProgramWithPathNotFoun
   EXPECT_EQ(write(SoundFileKind::Mmv, stem("nowhere/x"), 1, {1}, 1), 3);
 }
 
+#ifdef CASCATA_TEST_DISK_LIMIT
 TEST_F(SoundFileWriterTest, AFailingWriteEndsTheProgramSayingTheFileWasNotWritten) {
   ::testing::internal::CaptureStderr();
   int status = 0;
@@ -133,6 +134,7 @@ TEST_F(SoundFileWriterTest, AFailingWriteEndsTheProgramSayingTheFileWasNotWritte
   EXPECT_NE(report.find("full.wav\" was not written"), std::string::npos) << report;
   EXPECT_FALSE(fs::exists(folder_.path() / "full.wav"));
 }
+#endif
 
 }  // namespace
 }  // namespace cascata::soundfile

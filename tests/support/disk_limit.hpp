@@ -1,8 +1,12 @@
 #pragma once
+// Windows has no limit on the size of a process's files: a full disk is tried where there is.
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 
 #include <csignal>
 #include <cstdint>
+
+#define CASCATA_TEST_DISK_LIMIT 1
 
 namespace cascata::test_support {
 
@@ -31,3 +35,4 @@ class DiskLimit {
 };
 
 }  // namespace cascata::test_support
+#endif

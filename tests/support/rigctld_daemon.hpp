@@ -1,33 +1,61 @@
 #pragma once
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace cascata::test_support {
 
 // A loopback TCP port nobody listens on now.
 inline std::string freeLoopbackPort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+#ifdef _WIN32
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  (void)started;
+  using Socket = SOCKET;
+  using AddressSize = int;
+  const auto closeSocket = [](Socket socket) { ::closesocket(socket); };
+#else
+  using Socket = int;
+  using AddressSize = socklen_t;
+  const auto closeSocket = [](Socket socket) { ::close(socket); };
+#endif
+  const Socket probe = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
+  AddressSize size = sizeof address;
   ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
   ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(probe);
+  closeSocket(probe);
   return std::to_string(ntohs(address.sin_port));
 }
+
+}  // namespace cascata::test_support
+
+// The daemon is started as a process of the build machine's own system.
+#if __has_include(<spawn.h>)
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#define CASCATA_TEST_RIGCTLD 1
+
+extern char** environ;
+
+namespace cascata::test_support {
 
 // Hamlib's rig-control daemon on the loopback address, with its dummy rig keyed through the
 // rig's own PTT, as a station runs it; stopped when the test ends.
@@ -85,3 +113,4 @@ class RigctldDaemon {
 };
 
 }  // namespace cascata::test_support
+#endif

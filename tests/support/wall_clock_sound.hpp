@@ -8,6 +8,8 @@
 #include <atomic>
 #include <vector>
 
+#include "tests/support/scoped_environment.hpp"
+
 namespace cascata::test_support {
 
 // A busy loop on every core while it lives: the machine as loaded as it gets, for sound that
@@ -39,9 +41,9 @@ class BusyCores {
 // SDL's disk audio driver for the sound devices this process opens from now on: playback is
 // written to playedPath, capture reads inputPath, both raw 16-bit mono at the device's rate.
 inline void useSdlDiskAudio(const std::string& playedPath, const std::string& inputPath) {
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", playedPath.c_str(), 1);
-  ::setenv("SDL_DISKAUDIOFILEIN", inputPath.c_str(), 1);
+  setEnvironment("SDL_AUDIODRIVER", "disk");
+  setEnvironment("SDL_DISKAUDIOFILE", playedPath.c_str());
+  setEnvironment("SDL_DISKAUDIOFILEIN", inputPath.c_str());
 }
 
 inline std::vector<std::int16_t> rawSamples(const std::string& path) {

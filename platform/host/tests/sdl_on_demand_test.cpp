@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/launch.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 namespace cascata::host {
 namespace {
@@ -26,15 +27,15 @@ int drawAndEnd(Pc& pc) {
 // The process of its own keeps the test apart from any that opens a window before it.
 TEST(SdlOnDemand, AHeadlessRunLeavesSdlUnloadedUntilAWindowIsChosen) {
   if (!std::ifstream("/proc/self/maps")) GTEST_SKIP() << "no /proc/self/maps here";
-  ::setenv("CASCATA_DISPLAY", "headless", 1);
-  ::setenv("CASCATA_AUDIO", "null", 1);
-  ::unsetenv("CASCATA_SCRIPT");
+  test_support::setEnvironment("CASCATA_DISPLAY", "headless");
+  test_support::setEnvironment("CASCATA_AUDIO", "null");
+  test_support::unsetEnvironment("CASCATA_SCRIPT");
   EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 0);
   EXPECT_FALSE(mapped("libSDL2"));
 
-  ::setenv("CASCATA_DISPLAY", "window", 1);
-  ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
+  test_support::setEnvironment("CASCATA_DISPLAY", "window");
+  test_support::unsetEnvironment("DISPLAY");
+  test_support::unsetEnvironment("WAYLAND_DISPLAY");
   EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 254);
   EXPECT_TRUE(mapped("libSDL2"));
 }

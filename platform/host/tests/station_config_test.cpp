@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/station_config.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::host {
@@ -149,7 +150,9 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
 TEST(StationConfig, HostFilesThatCannotBeUsedAreToldBeforeTheRun) {
   test_support::TempFolder folder;
   std::filesystem::create_directory("folder");
+#ifdef CASCATA_TEST_UNIX_FILES
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+#endif
   std::ofstream("in.wav") << "RIFF";
   std::ofstream("long.script") << "wait 86400001\n";
   struct Case {
@@ -159,12 +162,16 @@ TEST(StationConfig, HostFilesThatCannotBeUsedAreToldBeforeTheRun) {
   };
   const Case cases[] = {
       {"CASCATA_AUDIO_IN", "folder", "CASCATA_AUDIO_IN: cannot read \"folder\": it is a folder"},
+#ifdef CASCATA_TEST_UNIX_FILES
       {"CASCATA_AUDIO_IN", "/dev/zero", "CASCATA_AUDIO_IN: cannot read \"/dev/zero\": it is not a regular file"},
       {"CASCATA_AUDIO_IN", "pipe", "CASCATA_AUDIO_IN: cannot read \"pipe\": it is not a regular file"},
+#endif
       {"CASCATA_AUDIO_IN", "none.wav", "CASCATA_AUDIO_IN: cannot read \"none.wav\": No such file or directory"},
       {"CASCATA_SCRIPT", "folder", "CASCATA_SCRIPT: cannot read the script folder: it is a folder"},
+#ifdef CASCATA_TEST_UNIX_FILES
       {"CASCATA_SCRIPT", "/dev/zero", "CASCATA_SCRIPT: cannot read the script /dev/zero: it is not a regular file"},
       {"CASCATA_SCRIPT", "pipe", "CASCATA_SCRIPT: cannot read the script pipe: it is not a regular file"},
+#endif
       {"CASCATA_SCRIPT", "long.script",
        "long.script: script line 1: a wait is at most 86400000 ms (a day): wait 86400001"},
       {"CASCATA_AUDIO_OUT", "folder", "CASCATA_AUDIO_OUT: cannot write \"folder\": it is a folder"},
@@ -175,7 +182,12 @@ TEST(StationConfig, HostFilesThatCannotBeUsedAreToldBeforeTheRun) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     EXPECT_EQ(configFor({{c.variable, c.value}}).problems, std::vector<std::string>{c.line});
   }
-  for (const char* good : {"in.wav", "/dev/null"}) EXPECT_TRUE(configFor({{"CASCATA_AUDIO_OUT", good}}).problems.empty());
+#ifdef CASCATA_TEST_UNIX_FILES
+  const char* const nullDevice = "/dev/null";
+#else
+  const char* const nullDevice = "NUL";
+#endif
+  for (const char* good : {"in.wav", nullDevice}) EXPECT_TRUE(configFor({{"CASCATA_AUDIO_OUT", good}}).problems.empty());
   EXPECT_TRUE(configFor({{"CASCATA_AUDIO_IN", "in.wav"}}).problems.empty()) << "a bad WAV is the backend's to tell";
 }
 

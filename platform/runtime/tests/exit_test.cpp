@@ -52,6 +52,8 @@ TEST(ExitChain, ASignalBecomesAnOrderlyEndAtTheNextWait) {
   EXPECT_TRUE(released);
 }
 
+// Windows has no Ctrl+Z for a console program to be suspended with.
+#ifdef SIGTSTP
 TEST(ExitChain, CtrlZRunsTheSuspendHandlersBeforeTheProgramSleepsAndGoesOnAfter) {
   Runtime runtime("test", std::make_unique<VirtualClock>());
   installStopSignals();
@@ -71,6 +73,7 @@ TEST(ExitChain, CtrlZRunsTheSuspendHandlersBeforeTheProgramSleepsAndGoesOnAfter)
   EXPECT_EQ(status, 0);
   EXPECT_EQ(order, "ba|ba|");
 }
+#endif
 
 }  // namespace
 }  // namespace cascata::rt

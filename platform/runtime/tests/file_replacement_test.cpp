@@ -14,6 +14,8 @@
 #include "platform/runtime/edit_lock.hpp"
 #include "platform/runtime/file.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/hard_kill.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::rt {
@@ -139,6 +141,7 @@ TEST_F(FileReplacement, FilesFinishedTogetherArePutInPlaceTogether) {
   }
 }
 
+#ifdef CASCATA_TEST_UNIX_FILES
 // Through a symlink the file it points to is replaced, and the link stays a link.
 TEST_F(FileReplacement, ASymlinkedTargetIsReplacedWhereItPoints) {
   fs::create_directory(path("real"));
@@ -151,20 +154,27 @@ TEST_F(FileReplacement, ASymlinkedTargetIsReplacedWhereItPoints) {
   EXPECT_EQ(contentOf(path("real/settings.ini")), kNew);
   EXPECT_EQ(besideTheTarget.size(), 2u);
 }
+#endif
 
 TEST_F(FileReplacement, WhatMayNotBeReplacedIsRefusedAsAccessDeniedAndLeftAsItWas) {
   std::ofstream(path("readonly.ini")) << kOld;
   fs::permissions(path("readonly.ini"), fs::perms(0444));
   fs::create_directory(path("folder.wav"));
+  std::vector<const char*> names = {"readonly.ini", "folder.wav"};
+#ifdef CASCATA_TEST_UNIX_FILES
   fs::create_symlink("/dev/null", path("device.wav"));
   ASSERT_EQ(::mkfifo(path("pipe.wav").c_str(), 0600), 0);
-  for (const char* name : {"readonly.ini", "folder.wav", "device.wav", "pipe.wav"}) {
+  names.insert(names.end(), {"device.wav", "pipe.wav"});
+#endif
+  for (const char* name : names) {
     File out(runtime_, path(name), 1);
     EXPECT_EQ(out.tryCreate(), IoResult::AccessDenied) << name;
   }
   EXPECT_EQ(contentOf(path("readonly.ini")), kOld);
+#ifdef CASCATA_TEST_UNIX_FILES
   EXPECT_TRUE(fs::is_fifo(path("pipe.wav")));
-  EXPECT_EQ(namesIn(folder_.path()).size(), 5u) << "no temporary file is left";
+#endif
+  EXPECT_EQ(namesIn(folder_.path()).size(), names.size() + 1) << "no temporary file is left";
 }
 
 // A signal during the write ends the program at the next write, or before the file is put in
@@ -205,12 +215,13 @@ TEST_F(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
                         Case{FileStep::Synced, 1, kOld}, Case{FileStep::Renamed, 1, kNew}}) {
     std::ofstream(path("take.wav"), std::ios::binary) << kOld;
     SCOPED_TRACE(static_cast<int>(c.step));
+    const std::string target = (test_support::deathTestFolder(folder_.path()) / "take.wav").string();
     EXPECT_EXIT(
         {
-          atStep(c.step, c.nth, [] { std::raise(SIGKILL); });
-          runtime_.run([&] { writeNew(path("take.wav")); });
+          atStep(c.step, c.nth, [] { test_support::killThisProcess(); });
+          runtime_.run([&] { writeNew(target); });
         },
-        ::testing::KilledBySignal(SIGKILL), "");
+        test_support::killedHard(), "");
     EXPECT_EQ(contentOf(path("take.wav")), c.content);
   }
 }

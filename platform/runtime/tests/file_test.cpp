@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/file.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/disk_limit.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::rt {
@@ -71,6 +74,7 @@ TEST_F(FileTest, AnExistingLongerFileIsReplacedWhole) {
   EXPECT_EQ(fs::file_size(path("old.wav")), 2u);
 }
 
+#ifdef CASCATA_TEST_DISK_LIMIT
 TEST_F(FileTest, AFailedWriteEndsTheProgramWithTheCodeAndOneLineNamingFileAndReason) {
   { std::ofstream(path("take.wav")) << "old"; }
   bool chainRan = false;
@@ -91,24 +95,33 @@ TEST_F(FileTest, AFailedWriteEndsTheProgramWithTheCodeAndOneLineNamingFileAndRea
                         "\": File too large; \"" + path("take.wav") +
                         "\" was not written, the old file is left as it was\n");
 }
+#endif
 
 // Inputs are regular files: anything else is "not found", at once, without waiting for a
 // writer that never comes or reading a device that never ends.
 TEST_F(FileTest, OnlyARegularFileOpensForReading) {
+  fs::create_directory(path("folder.bmp"));
+  std::vector<std::string> names = {path("folder.bmp")};
+#ifdef CASCATA_TEST_UNIX_FILES
   ASSERT_EQ(::mkfifo(path("pipe.bmp").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", path("zero.bmp"));
-  fs::create_directory(path("folder.bmp"));
-  for (const char* name : {"pipe.bmp", "zero.bmp", "folder.bmp"}) {
-    File in(runtime_, path(name), 1);
+  names.insert(names.end(), {path("pipe.bmp"), path("zero.bmp")});
+#else
+  names.push_back("NUL");
+#endif
+  for (const std::string& name : names) {
+    File in(runtime_, name, 1);
     EXPECT_EQ(in.tryOpenRead(), IoResult::FileNotFound) << name;
     EXPECT_FALSE(in.isOpen()) << name;
-    EXPECT_FALSE(fileExists(path(name))) << name;
+    EXPECT_FALSE(fileExists(name)) << name;
   }
+#ifdef CASCATA_TEST_UNIX_FILES
   { std::ofstream(path("real.bmp")) << "x"; }
   fs::create_symlink(path("real.bmp"), path("link.bmp"));
   File viaLink(runtime_, path("link.bmp"), 1);
   EXPECT_EQ(viaLink.tryOpenRead(), IoResult::Ok);
   EXPECT_TRUE(fileExists(path("link.bmp")));
+#endif
 }
 
 // As on DOS, a name typed in another case finds the file; a name that stays ambiguous or new is

@@ -4,6 +4,7 @@
 
 #include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/audio/tests/wav_bytes.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 namespace cascata::host {
 namespace {
@@ -50,15 +51,15 @@ TEST(AudioSelect, NamesAreTakenInAnyCase) {
 
 TEST(AudioSelect, TheDeviceOpensOnSdlsDiskDriverWhenAskedFor) {
   ScratchFolder folder("select-disk");
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", (folder.path / "out.raw").c_str(), 1);
+  test_support::setEnvironment("SDL_AUDIODRIVER", "disk");
+  test_support::setEnvironment("SDL_DISKAUDIOFILE", (folder.path / "out.raw").string().c_str());
   std::string reasons;
   auto backend = createAudioBackend(settingsFor("device"), reasons);
   ASSERT_TRUE(backend) << reasons;
   EXPECT_EQ(backend->name(), "device");
   backend.reset();
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  test_support::unsetEnvironment("SDL_AUDIODRIVER");
+  test_support::unsetEnvironment("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace

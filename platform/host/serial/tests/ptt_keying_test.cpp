@@ -57,6 +57,7 @@ TEST_F(PttLinesTest, EachChoiceOfLinesAndLevelReachesTheConnectorAndNothingIsKey
   }
 }
 
+#ifdef CASCATA_TEST_RIGCTLD
 TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd) {
   test_support::RigctldDaemon daemon;
   ASSERT_TRUE(daemon.running()) << "rigctld (Debian's libhamlib-utils) must be installed";
@@ -81,6 +82,7 @@ TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd)
   }
   EXPECT_EQ(daemon.ptt(), "0") << "a keyer that goes releases the rig";
 }
+#endif
 
 TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
   RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});
