@@ -16,18 +16,12 @@ class BlockSink {
   virtual void emit(Block block) = 0;
 };
 
-// The 4096-sample staging buffer the synthesis fills one sample at a time.
+// The 4096-sample staging buffer the synthesis fills; every full block goes out.
 class BlockBuffer {
  public:
   explicit BlockBuffer(BlockSink& sink) : sink_(sink) {}
 
-  void put(std::int16_t sample) {
-    samples_[fill_++] = sample;
-    if (fill_ == kBlockSamples) {
-      sink_.emit(samples_);
-      fill_ = 0;
-    }
-  }
+  void put(std::span<const std::int16_t> samples);
   // The places not yet filled become 0 and the block goes out.
   void flushPadded();
 

@@ -17,9 +17,11 @@ class PeakTrace {
 
   // The frame and the zero line for a sound of soundBytes bytes.
   void drawFrame(std::int32_t soundBytes);
-  void observe(float sum) {
-    ++samples_;
-    if (sum > peak_) peak_ = sum;
+  // The next count samples, the largest of whose sums is largest: a stretch that ends at a
+  // line's sample at the latest (see samplesThroughNextLine).
+  void observe(std::int32_t count, float largest) {
+    samples_ += count;
+    if (largest > peak_) peak_ = largest;
     if (samples_ % kTraceStepSamples == 1) drawLine();
   }
 
@@ -31,6 +33,12 @@ class PeakTrace {
   int position_ = 1;
   float peak_ = 0;
 };
+
+// From sample k of the sound (the first is 1), how many samples up to and including the next
+// one at which a line is drawn: the first sample and every 600th after it.
+constexpr std::int32_t samplesThroughNextLine(std::int32_t sample) {
+  return (kTraceStepSamples + 1 - sample % kTraceStepSamples) % kTraceStepSamples + 1;
+}
 
 // W: how many trace lines a sound of soundBytes bytes gets room for.
 int traceWidth(std::int32_t soundBytes);

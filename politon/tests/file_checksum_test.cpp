@@ -30,6 +30,7 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
       {{"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, 2874203866097399568u, 9106915662138694857u},
       {{"i", "", ""}, 16720058703125311077u, 13466780458104245395u},
   };
+  for (ToneKernel kernel : kernelsOfThisProcessor())
   for (unsigned workerCount : {1u, 0u})
   for (const Case& c : cases) {
     testing::Drawing drawing;
@@ -49,11 +50,13 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
       SoundStore store(pc.machine, xms, stagingBuffer, handle, &file);
       BlockBuffer buffer(store);
       rt::WorkerPool workers(workerCount);
-      synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers);
+      synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers, kernel);
       store.finish();
     });
-    EXPECT_EQ(checksum(readFile("TEXT.wav")), c.file) << c.lines[0] << ", workers " << workerCount;
-    EXPECT_EQ(checksum(pc.screen.pixels()), c.screen) << c.lines[0] << ", workers " << workerCount;
+    EXPECT_EQ(checksum(readFile("TEXT.wav")), c.file) << c.lines[0] << ", workers " << workerCount << ", kernel "
+                                                   << static_cast<int>(kernel);
+    EXPECT_EQ(checksum(pc.screen.pixels()), c.screen) << c.lines[0] << ", workers " << workerCount << ", kernel "
+                                                      << static_cast<int>(kernel);
   }
 }
 

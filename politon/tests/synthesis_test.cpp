@@ -153,8 +153,8 @@ TEST(PeakTrace, OneLineEverySixHundredSamplesAsHighAsTheLargestSum) {
   PeakTrace trace(drawing.pc.graphics);
   trace.drawFrame(504000);
   // 252000 samples: lines at x = 101 .. 520, the first one drawn at the very first sample.
-  trace.observe(2.0f);
-  for (int k = 2; k <= 252000; ++k) trace.observe(k <= 600 ? 1.0f : 3.0f);
+  trace.observe(1, 2.0f);
+  for (int k = 2; k <= 252000; ++k) trace.observe(1, k <= 600 ? 1.0f : 3.0f);
   EXPECT_EQ(graphics.pixel(101, 290), 10);  // 5 x 2.0
   EXPECT_EQ(graphics.pixel(101, 289), 0);
   EXPECT_EQ(graphics.pixel(102, 295), 10);  // the peak of samples 2..601 is 3.0 (sample 601)
