@@ -45,8 +45,8 @@ void giveBack() {
   if (!consoleTaken.exchange(false)) return;
   SetConsoleActiveScreenBuffer(found.output);
   SetConsoleMode(found.input, found.inputMode);
-  // Set again, though nothing of the program's sets it: Wine keeps one output mode for all of a
-  // console's buffers, so the page's mode would stay behind there.
+  // Set again, though the program never sets it: Wine gives a buffer made active again the
+  // output mode of the one shown before it.
   SetConsoleMode(found.output, found.outputMode);
 }
 
@@ -137,13 +137,13 @@ bool standardStreamsAreTerminal() {
 }
 
 bool writeLastPage(const gfx::Screen& screen) {
+  if (lastPageText(screen, false).empty()) return false;
   const HANDLE output = handleOf(stdout);
   DWORD mode = 0;
   if (!GetConsoleMode(output, &mode)) {
-    const std::string page = lastPageText(screen, false);
-    std::fputs(page.c_str(), stdout);
+    std::fputs(lastPageText(screen, false).c_str(), stdout);
     std::fflush(stdout);
-    return !page.empty();
+    return true;
   }
   // The colours need the escape sequences followed in the operator's own buffer: its mode is
   // changed for the page only, and only where a buffer of the program's own shows that it can.
@@ -151,11 +151,10 @@ bool writeLastPage(const gfx::Screen& screen) {
   bool colours = trial != INVALID_HANDLE_VALUE && SetConsoleMode(trial, kPageMode) && followsEscapes(trial);
   if (trial != INVALID_HANDLE_VALUE) CloseHandle(trial);
   colours = colours && SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  const std::string page = lastPageText(screen, colours);
   std::fflush(stdout);
-  writeUtf8(output, page);
+  writeUtf8(output, lastPageText(screen, colours));
   if (colours) SetConsoleMode(output, mode);
-  return !page.empty();
+  return true;
 }
 
 void ConsoleSession::takeOver() {
