@@ -74,7 +74,8 @@ void gatherSoundingColumns(const Stretch& stretch, StretchColumns& columns) {
       count += rate;
       if (count >= kPhaseModulus) count -= kPhaseModulus;
     }
-    std::fill_n(columns.groupStep.begin() + n * kGroup, kGroup, static_cast<std::int32_t>(kGroup * rate % kPhaseModulus));
+    const auto groupStep = static_cast<std::int32_t>(kGroup * rate % kPhaseModulus);
+    std::fill_n(columns.groupStep.begin() + n * kGroup, kGroup, groupStep);
     columns.start[n] = stretch.start[c];
     columns.change[n] = stretch.change[c];
     columns.fixedRate[n] = rate;
@@ -106,14 +107,16 @@ void correctTies(const Stretch& stretch, const StretchColumns& columns, std::spa
   }
 }
 
-// The terms of one column for eight samples, added to the sums. The envelope a0 + d ramp is
-// exact in a fused operation (d ramp is exact in double); the product with the sine is rounded
-// once, to a whole number. The plain formula rounds it to double first: the two agree because
-// no product of an envelope and a table sine lands on or next to a half (the tests check
-// every such product).
-CASCATA_VECTOR_TARGET inline void addColumn(const double* sineTwice, const std::uint32_t* entry, double start,
-                                            double change, __m256d rampLow, __m256d rampHigh, __m256i& sumLow,
-                                            __m256i& sumHigh) {
+// The terms of one column for eight samples, each held as the whole number it rounds to in the
+// low half of a 64-bit lane. The envelope a0 + d ramp is exact in a fused operation (d ramp is
+// exact in double); the product with the sine is rounded once, to a whole number. The plain
+// formula rounds it to double first: the two agree because no product of an envelope and a
+// table sine rounds onto a half (the tests check every such product).
+struct ColumnTerms {
+  __m256i low, high;
+};
+CASCATA_VECTOR_TARGET inline ColumnTerms columnTerms(const double* sineTwice, const std::uint32_t* entry, double start,
+                                                     double change, __m256d rampLow, __m256d rampHigh) {
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
   const __m256d sineLow =
       _mm256_setr_pd(sineTwice[entry[0]], sineTwice[entry[1]], sineTwice[entry[2]], sineTwice[entry[3]]);
@@ -121,10 +124,8 @@ CASCATA_VECTOR_TARGET inline void addColumn(const double* sineTwice, const std::
       _mm256_setr_pd(sineTwice[entry[4]], sineTwice[entry[5]], sineTwice[entry[6]], sineTwice[entry[7]]);
   const __m256d a0 = _mm256_set1_pd(start);
   const __m256d d = _mm256_set1_pd(change);
-  const __m256d termsLow = _mm256_fmadd_pd(_mm256_fmadd_pd(d, rampLow, a0), sineLow, shift);
-  const __m256d termsHigh = _mm256_fmadd_pd(_mm256_fmadd_pd(d, rampHigh, a0), sineHigh, shift);
-  sumLow = _mm256_add_epi64(sumLow, _mm256_castpd_si256(termsLow));
-  sumHigh = _mm256_add_epi64(sumHigh, _mm256_castpd_si256(termsHigh));
+  return {_mm256_castpd_si256(_mm256_fmadd_pd(_mm256_fmadd_pd(d, rampLow, a0), sineLow, shift)),
+          _mm256_castpd_si256(_mm256_fmadd_pd(_mm256_fmadd_pd(d, rampHigh, a0), sineHigh, shift))};
 }
 
 // Eight consecutive samples at a time. Each lane keeps its column's phase as a fixed-point
@@ -152,25 +153,28 @@ CASCATA_VECTOR_TARGET void sumStretchAvx2(const Stretch& stretch, std::span<std:
     }
     const __m256d rampLow = _mm256_loadu_pd(stretch.rampAt + first);
     const __m256d rampHigh = _mm256_loadu_pd(stretch.rampAt + first + 4);
-    // Two pairs of sums, so that two columns' additions need not wait for each other.
     __m256i sumLow = _mm256_setzero_si256(), sumHigh = _mm256_setzero_si256();
-    __m256i nextLow = _mm256_setzero_si256(), nextHigh = _mm256_setzero_si256();
     int c = 0;
+    // Two columns a turn, added to each other before the sums, so that the additions of the
+    // sums wait on each other half as often.
     for (; c + 1 < count; c += 2) {
-      addColumn(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c], columns.change[c], rampLow,
-                rampHigh, sumLow, sumHigh);
-      addColumn(stretch.sineTwice, columns.entry.data() + (c + 1) * kGroup, columns.start[c + 1],
-                columns.change[c + 1], rampLow, rampHigh, nextLow, nextHigh);
+      const ColumnTerms one = columnTerms(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c],
+                                          columns.change[c], rampLow, rampHigh);
+      const ColumnTerms two = columnTerms(stretch.sineTwice, columns.entry.data() + (c + 1) * kGroup,
+                                          columns.start[c + 1], columns.change[c + 1], rampLow, rampHigh);
+      sumLow = _mm256_add_epi64(sumLow, _mm256_add_epi64(one.low, two.low));
+      sumHigh = _mm256_add_epi64(sumHigh, _mm256_add_epi64(one.high, two.high));
     }
-    if (c < count)
-      addColumn(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c], columns.change[c], rampLow,
-                rampHigh, sumLow, sumHigh);
+    if (c < count) {
+      const ColumnTerms one = columnTerms(stretch.sineTwice, columns.entry.data() + c * kGroup, columns.start[c],
+                                          columns.change[c], rampLow, rampHigh);
+      sumLow = _mm256_add_epi64(sumLow, one.low);
+      sumHigh = _mm256_add_epi64(sumHigh, one.high);
+    }
     // The whole sums sit in the low halves of the 64-bit lanes.
     const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-    const __m128i sumsLow =
-        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_add_epi64(sumLow, nextLow), lowHalves));
-    const __m128i sumsHigh =
-        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_add_epi64(sumHigh, nextHigh), lowHalves));
+    const __m128i sumsLow = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(sumLow, lowHalves));
+    const __m128i sumsHigh = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(sumHigh, lowHalves));
     alignas(16) std::array<std::int32_t, kGroup> sums;
     _mm_store_si128(reinterpret_cast<__m128i*>(sums.data()), sumsLow);
     _mm_store_si128(reinterpret_cast<__m128i*>(sums.data() + 4), sumsHigh);
