@@ -12,21 +12,24 @@
 
 namespace cascata::test_support {
 
-// A loopback TCP port nobody listens on now.
-inline std::string freeLoopbackPort() {
+#ifdef _WIN32
+using Socket = SOCKET;
+using AddressSize = int;
+inline void closeSocket(Socket socket) { ::closesocket(socket); }
+#else
+using Socket = int;
+using AddressSize = socklen_t;
+inline void closeSocket(Socket socket) { ::close(socket); }
+#endif
+
+// A socket bound to a loopback port the system picked, not listening.
+inline Socket boundLoopbackSocket(std::string& port) {
 #ifdef _WIN32
   static const bool started = [] {
     WSADATA data;
     return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
   }();
   (void)started;
-  using Socket = SOCKET;
-  using AddressSize = int;
-  const auto closeSocket = [](Socket socket) { ::closesocket(socket); };
-#else
-  using Socket = int;
-  using AddressSize = socklen_t;
-  const auto closeSocket = [](Socket socket) { ::close(socket); };
 #endif
   const Socket probe = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -35,9 +38,32 @@ inline std::string freeLoopbackPort() {
   AddressSize size = sizeof address;
   ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
   ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  closeSocket(probe);
-  return std::to_string(ntohs(address.sin_port));
+  port = std::to_string(ntohs(address.sin_port));
+  return probe;
 }
+
+// A loopback TCP port nobody listens on now, free for a daemon to take.
+inline std::string freeLoopbackPort() {
+  std::string port;
+  closeSocket(boundLoopbackSocket(port));
+  return port;
+}
+
+// A loopback TCP port held bound and never listened on while this lives: a connection to it
+// is refused. A port merely free now may be taken meanwhile by a daemon another test starts,
+// or be picked as the connecting socket's own port, which then connects to itself.
+class DeadLoopbackPort {
+ public:
+  DeadLoopbackPort() : socket_(boundLoopbackSocket(port_)) {}
+  ~DeadLoopbackPort() { closeSocket(socket_); }
+  DeadLoopbackPort(const DeadLoopbackPort&) = delete;
+  DeadLoopbackPort& operator=(const DeadLoopbackPort&) = delete;
+  const std::string& port() const { return port_; }
+
+ private:
+  std::string port_;
+  Socket socket_;
+};
 
 }  // namespace cascata::test_support
 

@@ -85,7 +85,8 @@ TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd)
 #endif
 
 TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
-  RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});
+  const test_support::DeadLoopbackPort nobodyListens;
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
   LoopbackSerial* plug = nullptr;
   auto inner = std::make_unique<LoopbackSerial>();
   plug = inner.get();
