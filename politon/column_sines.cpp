@@ -1,10 +1,11 @@
 #include "politon/column_sines.hpp"
 
+#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include "politon/double_double.hpp"
+#include "politon/std_sin_neighbours.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -14,14 +15,6 @@
 namespace cascata::politon {
 
 namespace {
-
-// How close to a midpoint between two doubles a sine may lie and still be taken from the
-// angle sum: std::sin's results here are at most about 0.512 ulp off, so beyond 1/64 ulp of
-// a midpoint it always gives the nearest double, and the angle sum (off by less than 2^-25
-// ulp) knows which that is. As a bound on the lo part: (1/2 - 1/64) ulp.
-constexpr double kDecidedLoPerUlp = 0.5 - 1.0 / 64;
-constexpr std::uint64_t kExponentBits = 0x7FF0000000000000u;
-constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFu;
 
 // sin x and cos x by their series, for 0 < x < 1.4: the terms fall below 2^-120 long before
 // the 40th.
@@ -92,19 +85,16 @@ __attribute__((target("avx2,fma"))) RotationTables fusedTables(double step) {
 RotationTables fusedTables(double step) { return splitTables(step); }
 #endif
 
-// Whether hi + lo (|lo| at most half an ulp of hi) lies too near a midpoint to be sure of
-// hi, or hi is a power of two, below which the doubles lie twice as close.
-bool undecided(double hi, double lo) {
-  const auto bits = std::bit_cast<std::uint64_t>(hi);
-  if ((bits & kMantissaBits) == 0) return true;
-  const double unit = std::bit_cast<double>(bits & kExponentBits);  // 2^52 ulps of hi
-  return std::fabs(lo) >= unit * (kDecidedLoPerUlp * 0x1p-52);
-}
-
 }  // namespace
 
-ColumnSines::ColumnSines(float step, ToneKernel kernel)
-    : step_(step), kernel_(kernelOfThisProcessor(kernel)), tables_(kernel_ == ToneKernel::Avx2 ? fusedTables(step_) : splitTables(step_)) {}
+ColumnSines::ColumnSines(const ToneTables& tables, int column, ToneKernel kernel)
+    : kernel_(kernelOfThisProcessor(kernel)),
+      tables_(kernel_ == ToneKernel::Avx2 ? fusedTables(tables.toneStep[column]) : splitTables(tables.toneStep[column])) {
+  const std::span<const std::uint32_t> all = stdSinNeighbours();
+  const auto first = std::find_if(all.begin(), all.end(), [&](std::uint32_t e) { return stdSinNeighbourColumn(e) >= column; });
+  const auto last = std::find_if(first, all.end(), [&](std::uint32_t e) { return stdSinNeighbourColumn(e) > column; });
+  neighbours_ = std::span(first, last);
+}
 
 void ColumnSines::fill(int first, std::span<double> out) const {
   const int firstBlock = first / kSineBlockSamples;
@@ -116,14 +106,12 @@ void ColumnSines::fill(int first, std::span<double> out) const {
     else
       fillPlain(firstBlock + i, blockOut);
   }
-}
-
-void ColumnSines::settleUndecided(int block, unsigned undecided, int offset, double* out) const {
-  for (int lane = 0; undecided != 0; ++lane, undecided >>= 1)
-    if (undecided & 1u) {
-      const int n = block * kSineBlockSamples + offset + lane + 1;
-      out[offset + lane] = std::sin(n * step_);
-    }
+  for (std::uint32_t entry : neighbours_) {
+    const int i = stdSinNeighbourSample(entry) - 1 - first;
+    if (i < 0 || i >= static_cast<int>(out.size())) continue;
+    const auto bits = std::bit_cast<std::uint64_t>(out[i]);
+    out[i] = std::bit_cast<double>(stdSinNeighbourAway(entry) ? bits + 1 : bits - 1);
+  }
 }
 
 void ColumnSines::fillPlain(int block, double* out) const {
@@ -136,27 +124,16 @@ void ColumnSines::fillPlain(int block, double* out) const {
     const double trailing = ((p.lo + q.lo) + leading.lo) +
                             ((blockSine.hi * tables_.cosLo[b] + blockSine.lo * tables_.cosHi[b]) +
                              (blockCosine.hi * tables_.sinLo[b] + blockCosine.lo * tables_.sinHi[b]));
-    const DoubleDouble sine = twoSum(leading.hi, trailing);
-    out[b] = sine.hi;
-    if (undecided(sine.hi, sine.lo)) settleUndecided(block, 1u, b, out);
+    out[b] = leading.hi + trailing;
   }
 }
 
 #ifdef CASCATA_HAVE_AVX2_PATH
-// The same four at a time, the exact products from fused multiply-adds. The undecided values
-// are rare (about one group of four in eight) and settled after the loop, which thus keeps
-// its constants in registers.
+// The same four at a time, the exact products from fused multiply-adds.
 __attribute__((target("avx2,fma"))) void ColumnSines::fillAvx2(int block, double* out) const {
   const __m256d sh = _mm256_set1_pd(tables_.blockSinHi[block]), sl = _mm256_set1_pd(tables_.blockSinLo[block]);
   const __m256d ch = _mm256_set1_pd(tables_.blockCosHi[block]), cl = _mm256_set1_pd(tables_.blockCosLo[block]);
-  const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(kExponentBits)));
-  const __m256i mantissa = _mm256_set1_epi64x(static_cast<long long>(kMantissaBits));
-  const __m256d signless = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-  const __m256d decided = _mm256_set1_pd(kDecidedLoPerUlp * 0x1p-52);
-  constexpr int kGroups = kSineBlockSamples / 4;
-  std::array<unsigned char, kGroups> undecidedLanes;
-  for (int group = 0; group < kGroups; ++group) {
-    const int b = 4 * group;
+  for (int b = 0; b < kSineBlockSamples; b += 4) {
     const __m256d bsh = _mm256_loadu_pd(tables_.sinHi.data() + b), bsl = _mm256_loadu_pd(tables_.sinLo.data() + b);
     const __m256d bch = _mm256_loadu_pd(tables_.cosHi.data() + b), bcl = _mm256_loadu_pd(tables_.cosLo.data() + b);
     const __m256d p = _mm256_mul_pd(sh, bch), pLo = _mm256_fmsub_pd(sh, bch, p);
@@ -169,19 +146,8 @@ __attribute__((target("avx2,fma"))) void ColumnSines::fillAvx2(int block, double
     const __m256d cross =
         _mm256_add_pd(_mm256_fmadd_pd(sh, bcl, _mm256_mul_pd(sl, bch)), _mm256_fmadd_pd(ch, bsl, _mm256_mul_pd(cl, bsh)));
     const __m256d trailing = _mm256_add_pd(_mm256_add_pd(pLo, qLo), _mm256_add_pd(leadingLo, cross));
-    // No sine here is below 2^-20, the trailing part below 2^-50: the quick sum is exact.
-    const __m256d hi = _mm256_add_pd(leading, trailing);
-    const __m256d lo = _mm256_sub_pd(trailing, _mm256_sub_pd(hi, leading));
-    _mm256_storeu_pd(out + b, hi);
-    const __m256d limit = _mm256_mul_pd(_mm256_and_pd(hi, exponent), decided);
-    const __m256d nearMidpoint = _mm256_cmp_pd(_mm256_and_pd(lo, signless), limit, _CMP_GE_OQ);
-    const __m256i powerOfTwo =
-        _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_castpd_si256(hi), mantissa), _mm256_setzero_si256());
-    undecidedLanes[group] = static_cast<unsigned char>(
-        _mm256_movemask_pd(_mm256_or_pd(nearMidpoint, _mm256_castsi256_pd(powerOfTwo))));
+    _mm256_storeu_pd(out + b, _mm256_add_pd(leading, trailing));
   }
-  for (int group = 0; group < kGroups; ++group)
-    if (undecidedLanes[group] != 0) settleUndecided(block, undecidedLanes[group], 4 * group, out);
 }
 #else
 void ColumnSines::fillAvx2(int block, double* out) const { fillPlain(block, out); }

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "politon/sound_size.hpp"
 #include "politon/tone_kernel.hpp"
+#include "politon/tone_tables.hpp"
 
 namespace cascata::politon {
 
@@ -18,18 +20,20 @@ struct RotationTables {
   std::array<double, kSineBlocks> blockSinHi, blockSinLo, blockCosHi, blockCosLo;
 };
 
-// sin(n step) for n = 1..4000 of one tone column, equal bit for bit to std::sin(n * step).
-// std::sin costs some 20 ns a value; here a value is one angle sum,
+// sin(n step) for n = 1..4000 of one tone column: the very doubles std::sin(n * step) gave
+// the program's first sounds, on every system, at a fraction of the cost (std::sin takes
+// some 12 ns a value). A value is one angle sum,
 // sin((80a + b) step) = sin(80a step) cos(b step) + cos(80a step) sin(b step), carried in
-// double-double precision from tables of the 50 + 80 angles, accurate to far below an ulp.
-// That fixes the nearest double, which std::sin also gives, except within a sliver of an ulp
-// of a midpoint between two doubles, where std::sin (not correctly rounded) may go either way:
-// those few values (about 3 in 100) are handed to std::sin itself. The tests compare every
-// value the program can ask for with std::sin's.
+// double-double precision from tables of the 50 + 80 angles and rounded once. It is off by
+// less than 2^-25 ulp, and none of the program's sines lies nearer than 2^-21 ulp to a
+// midpoint between two doubles, so the rounding gives the nearest double every time; where
+// the C library's sine gave the neighbour instead (stdSinNeighbours), that is taken too.
+// The tests compare every value with std::sin.
 class ColumnSines {
  public:
-  // kernel where this processor runs it, the plain one otherwise.
-  ColumnSines(float step, ToneKernel kernel);
+  // Column c = 1..88, with its tone step from tables; kernel where this processor runs it,
+  // the plain one otherwise.
+  ColumnSines(const ToneTables& tables, int column, ToneKernel kernel);
 
   // out[i] = sin((first + 1 + i) step); first and out.size() are whole blocks.
   void fill(int first, std::span<double> out) const;
@@ -38,12 +42,10 @@ class ColumnSines {
  private:
   void fillPlain(int block, double* out) const;
   void fillAvx2(int block, double* out) const;
-  // The values of out (block's samples) that the angle sum could not decide, from std::sin.
-  void settleUndecided(int block, unsigned undecided, int offset, double* out) const;
 
-  double step_;
   ToneKernel kernel_;
   RotationTables tables_;
+  std::span<const std::uint32_t> neighbours_;  // this column's entries
 };
 
 }  // namespace cascata::politon

@@ -66,7 +66,7 @@ class Synthesis {
         sines_(lit_.columns.size()),
         samples_(std::make_unique_for_overwrite<std::int16_t[]>(static_cast<std::size_t>(soundSamples(rows)))),
         peaks_(static_cast<std::size_t>(rows) * kStretches) {
-    for (std::size_t i = 0; i < lit_.columns.size(); ++i) sines_[i].emplace(tables.toneStep[lit_.columns[i]], kernel_);
+    for (std::size_t i = 0; i < lit_.columns.size(); ++i) sines_[i].emplace(tables, lit_.columns[i], kernel_);
   }
 
   // Stretch s of every row.
