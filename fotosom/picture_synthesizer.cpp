@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fotosom/largest_value.hpp"
 #include "fotosom/sample_scaling.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "platform/runtime/rounding.hpp"
@@ -94,27 +95,21 @@ void PictureSynthesizer::renderPass(float barScale, int barDivisor, const Segmen
   rawComplete_ = true;
 }
 
-namespace {
-std::int32_t largestOf(std::span<const std::int32_t> values, std::int32_t largest) {
-  for (std::int32_t value : values) largest = std::max(largest, value);
-  return largest;
-}
-}  // namespace
-
 void PictureSynthesizer::findPeaks(int segment, std::span<const std::int32_t> raw) {
   // A bar follows the sample after which the time counter is a multiple of the bar spacing.
   const std::uint32_t barEvery = plan_.totalSamples / kWaveformBars;
   const std::uint32_t timeAfterFirst = kFirstTime + static_cast<std::uint32_t>(segment) * plan_.samplesPerSegment + 1;
   std::size_t bar = (barEvery - timeAfterFirst % barEvery) % barEvery;
+  const bool withAvx2 = signal_->kernel() == SumKernel::Avx2;
   std::int32_t segmentPeak = 0;
   std::size_t since = 0;
   for (; bar < raw.size(); bar += barEvery) {
-    const std::int32_t peak = largestOf(raw.subspan(since, bar + 1 - since), 0);
+    const std::int32_t peak = largestValue(raw.subspan(since, bar + 1 - since), 0, withAvx2);
     barPeaks_.push_back(peak);
     segmentPeak = std::max(segmentPeak, peak);
     since = bar + 1;
   }
-  segmentPeaks_.push_back(largestOf(raw.subspan(since), segmentPeak));
+  segmentPeaks_.push_back(largestValue(raw.subspan(since), segmentPeak, withAvx2));
   firstBarOfSegment_.push_back(barPeaks_.size());
 }
 

@@ -1,9 +1,9 @@
-#include "fotosom/sample_scaling.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "fotosom/largest_value.hpp"
+#include "fotosom/sample_scaling.hpp"
 #include "soundfile/level_adjuster.hpp"
 
 namespace cascata::fotosom {
@@ -29,6 +29,22 @@ TEST(SampleScalingTest, BothPathsScaleAsTheLevelAdjusterDoes) {
       for (std::size_t i = 0; i < raw.size(); ++i)
         ASSERT_EQ(samples[i], soundfile::toSample(raw[i] * c.gain)) << raw[i] << " x " << c.gain << ", AVX2 " << withAvx2;
     }
+}
+
+TEST(LargestValueTest, BothPathsFindTheLargestWhereverItLies) {
+  // All negative, so that the floor wins; the largest in the vector part and in the tail.
+  const std::vector<std::int32_t> values{-7, -3, -9, -40000, -1, -2, -8, -5, -6, -4, -30, -2, -20, -3, -9, -11, -12};
+  for (bool withAvx2 : {false, true}) {
+    EXPECT_EQ(largestValue(values, 0, withAvx2), 0);
+    EXPECT_EQ(largestValue(values, -100, withAvx2), -1);
+    EXPECT_EQ(largestValue(std::span(values).subspan(5), -100, withAvx2), -2);
+    EXPECT_EQ(largestValue(std::span(values).first(0), 17, withAvx2), 17);
+    for (std::size_t at : {0u, 7u, 8u, 15u, 16u}) {
+      std::vector<std::int32_t> spiked = values;
+      spiked[at] = 40800;
+      EXPECT_EQ(largestValue(spiked, 0, withAvx2), 40800) << at << ", AVX2 " << withAvx2;
+    }
+  }
 }
 
 }  // namespace
