@@ -107,12 +107,21 @@ void Graphics::setRgbPalette(int dacEntry, int red, int green, int blue) {
 }
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
+  const unsigned pattern = linePatternBits(lineStyle_);
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  // A solid row is one run: frames and grids are mostly made of them.
+  if (y1 == y2 && pattern == 0xFFFF) {
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), Screen::kWidth - 1);
+    if (left > right) return;
+    std::array<std::uint8_t, Screen::kWidth> colours;
+    colours.fill(colour & 0x0F);
+    screen_.setRun(y1, left, {colours.data(), static_cast<std::size_t>(right - left + 1)});
+    return;
+  }
   // Bresenham, both end points drawn; the pattern runs from the first point.
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
-  const unsigned pattern = linePatternBits(lineStyle_);
-  const auto colour = static_cast<std::uint8_t>(colour_);
   for (unsigned step = 0;; ++step) {
     if (pattern & (0x8000u >> (step & 15))) screen_.setPixel(x1, y1, colour);
     if (x1 == x2 && y1 == y2) break;
@@ -149,12 +158,13 @@ void Graphics::rectangle(int x1, int y1, int x2, int y2) {
 
 void Graphics::paintRun(const PixelSpan& run) {
   const unsigned pattern = fillPatternRows(fillPattern_)[run.y & 7];
+  // The pattern's eight pixels from the run's first one on, laid down eight at a time.
   std::array<std::uint8_t, 8> period{};
-  for (unsigned column = 0; column < 8; ++column)
-    period[column] = (pattern & (0x80u >> column)) ? static_cast<std::uint8_t>(fillColour_) : 0;
-  std::array<std::uint8_t, Screen::kWidth> colours;
+  for (int column = 0; column < 8; ++column)
+    period[column] = (pattern & (0x80u >> ((run.left + column) & 7))) ? static_cast<std::uint8_t>(fillColour_) : 0;
+  std::array<std::uint8_t, Screen::kWidth + 8> colours;
   const auto count = static_cast<std::size_t>(run.right - run.left + 1);
-  for (std::size_t i = 0; i < count; ++i) colours[i] = period[(run.left + i) & 7];
+  for (std::size_t i = 0; i < count; i += 8) std::memcpy(colours.data() + i, period.data(), 8);
   screen_.setRun(run.y, run.left, {colours.data(), count});
 }
 
@@ -210,31 +220,31 @@ void Graphics::drawImage(int x, int y, std::span<const std::uint8_t> buffer, Put
   // Row by row, the part on the screen.
   const int from = std::max(x, 0), to = std::min(x + width, Screen::kWidth);
   if (from >= to) return;
-  std::array<std::uint8_t, Screen::kWidth> colours;
-  for (int row = 0; row < height; ++row) {
-    const int py = y + row;
-    if (py < 0 || py >= Screen::kHeight) continue;
-    const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(row) * width + (from - x);
-    const std::uint8_t* here = screen_.pixels().data() + py * Screen::kWidth + from;
-    for (int i = 0; i < to - from; ++i) {
-      std::uint8_t result = source[i];
-      switch (mode) {
-        case PutMode::Copy: break;
-        case PutMode::Xor: result ^= here[i]; break;
-        case PutMode::Or: result |= here[i]; break;
-        case PutMode::And: result &= here[i]; break;
-        case PutMode::Not: result = static_cast<std::uint8_t>(~result); break;
-      }
-      colours[i] = result & 0x0F;
+  // One loop for each mode, so that the mode is not asked again at every pixel.
+  auto combineRows = [&](auto combine) {
+    std::array<std::uint8_t, Screen::kWidth> colours;
+    for (int row = 0; row < height; ++row) {
+      const int py = y + row;
+      if (py < 0 || py >= Screen::kHeight) continue;
+      const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(row) * width + (from - x);
+      const std::uint8_t* here = screen_.pixels().data() + py * Screen::kWidth + from;
+      for (int i = 0; i < to - from; ++i) colours[i] = combine(source[i], here[i]) & 0x0F;
+      screen_.setRun(py, from, {colours.data(), static_cast<std::size_t>(to - from)});
     }
-    screen_.setRun(py, from, {colours.data(), static_cast<std::size_t>(to - from)});
+  };
+  using Byte = std::uint8_t;
+  switch (mode) {
+    case PutMode::Copy: return combineRows([](Byte source, Byte) { return source; });
+    case PutMode::Xor: return combineRows([](Byte source, Byte here) { return static_cast<Byte>(source ^ here); });
+    case PutMode::Or: return combineRows([](Byte source, Byte here) { return static_cast<Byte>(source | here); });
+    case PutMode::And: return combineRows([](Byte source, Byte here) { return static_cast<Byte>(source & here); });
+    case PutMode::Not: return combineRows([](Byte source, Byte) { return static_cast<Byte>(~source); });
   }
 }
 
 void Graphics::drawTextBox(int x, int y, std::string_view text) {
   journal_.push_back({x, y, colour_, textStyle_, std::string(text)});
-  auto colour = static_cast<std::uint8_t>(colour_);
-  drawText(textStyle_, x, y, text, [this, colour](int px, int py) { screen_.setPixel(px, py, colour); });
+  drawText(textStyle_, x, y, text, screen_, static_cast<std::uint8_t>(colour_));
 }
 
 void Graphics::outTextAt(int x, int y, std::string_view text) { drawTextBox(x, y, text); }

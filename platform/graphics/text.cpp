@@ -7,6 +7,7 @@
 
 #include "platform/graphics/fonts/bitmap_glyphs.hpp"
 #include "platform/graphics/fonts/stroke_font.hpp"
+#include "platform/graphics/screen.hpp"
 
 namespace cascata::gfx {
 namespace {
@@ -79,7 +80,8 @@ class BoxPlacement {
     }
   }
 
-  void plot(const PlotFn& plot, int u, int v) const {
+  template <typename Plot>
+  void plot(const Plot& plot, int u, int v) const {
     if (vertical_)
       plot(left_ + v, top_ + lengthPx_ - 1 - u);
     else
@@ -96,7 +98,8 @@ class BoxPlacement {
 // Every pixel of the line, both ends included. Drawn from its upper end, so that a stroke and
 // its mirror image break their ties alike and a symmetric glyph comes out symmetric, whichever
 // way round its outline runs.
-void drawLine(const BoxPlacement& box, const PlotFn& plot, int u0, int v0, int u1, int v1) {
+template <typename Plot>
+void drawLine(const BoxPlacement& box, const Plot& plot, int u0, int v0, int u1, int v1) {
   if (v1 < v0 || (v1 == v0 && u1 < u0)) {
     std::swap(u0, u1);
     std::swap(v0, v1);
@@ -119,7 +122,8 @@ void drawLine(const BoxPlacement& box, const PlotFn& plot, int u0, int v0, int u
   }
 }
 
-void drawBitmapText(const BoxPlacement& box, const PlotFn& plot, int size, std::string_view text) {
+template <typename Plot>
+void drawBitmapText(const BoxPlacement& box, const Plot& plot, int size, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto rows = fonts::glyph8x8(static_cast<std::uint8_t>(text[i]));
     const int cellU = static_cast<int>(i) * kBitmapCellDots * size;
@@ -133,7 +137,8 @@ void drawBitmapText(const BoxPlacement& box, const PlotFn& plot, int size, std::
 }
 
 // A size fitted to the pixel grid: whole-pixel points from a whole-pixel pen.
-void drawHintedText(const BoxPlacement& box, const PlotFn& plot, const fonts::StrokeFont& font,
+template <typename Plot>
+void drawHintedText(const BoxPlacement& box, const Plot& plot, const fonts::StrokeFont& font,
                     const fonts::HintedSize& hinted, int baseline, std::string_view text) {
   int penPx = 0;
   for (char c : text) {
@@ -150,7 +155,8 @@ void drawHintedText(const BoxPlacement& box, const PlotFn& plot, const fonts::St
   }
 }
 
-void drawStrokeText(const BoxPlacement& box, const PlotFn& plot, const fonts::StrokeFont& font, int size,
+template <typename Plot>
+void drawStrokeText(const BoxPlacement& box, const Plot& plot, const fonts::StrokeFont& font, int size,
                     std::string_view text) {
   if (const fonts::HintedSize* hinted = font.hinted(size))
     return drawHintedText(box, plot, font, *hinted, baselineRow(font, size), text);
@@ -169,6 +175,18 @@ void drawStrokeText(const BoxPlacement& box, const PlotFn& plot, const fonts::St
     }
     penSubunits += glyph.advance;
   }
+}
+
+// The plot is a template parameter, so that drawing onto the screen has it inlined at every pixel.
+template <typename Plot>
+int drawTextWith(const TextStyle& style, int x, int y, std::string_view text, const Plot& plot) {
+  const int width = textWidth(style, text);
+  const BoxPlacement box(style, x, y, width, textHeight(style, text));
+  if (const fonts::StrokeFont* font = strokeFont(style.font))
+    drawStrokeText(box, plot, *font, sizeOf(style), text);
+  else
+    drawBitmapText(box, plot, sizeOf(style), text);
+  return width;
 }
 
 }  // namespace
@@ -193,13 +211,11 @@ int textHeight(const TextStyle& style, std::string_view) {
 }
 
 int drawText(const TextStyle& style, int x, int y, std::string_view text, const PlotFn& plot) {
-  const int width = textWidth(style, text);
-  const BoxPlacement box(style, x, y, width, textHeight(style, text));
-  if (const fonts::StrokeFont* font = strokeFont(style.font))
-    drawStrokeText(box, plot, *font, sizeOf(style), text);
-  else
-    drawBitmapText(box, plot, sizeOf(style), text);
-  return width;
+  return drawTextWith(style, x, y, text, plot);
+}
+
+int drawText(const TextStyle& style, int x, int y, std::string_view text, Screen& screen, std::uint8_t colour) {
+  return drawTextWith(style, x, y, text, [&screen, colour](int px, int py) { screen.setPixel(px, py, colour); });
 }
 
 bool isKnownFont(int fontNumber) {

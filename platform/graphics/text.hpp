@@ -5,6 +5,8 @@
 
 namespace cascata::gfx {
 
+class Screen;
+
 // Font numbers as the programs name them.
 enum class FontId : int {
   Bitmap8x8 = 0,  // 8 x 8 bitmap; size n draws each dot as an n x n block
@@ -42,6 +44,8 @@ int textHeight(const TextStyle& style, std::string_view text);
 // Draws text with its box placed at (x, y) by the style's justification. Returns the advance
 // in pixels (what a left-justified text at the pen moves the pen by).
 int drawText(const TextStyle& style, int x, int y, std::string_view text, const PlotFn& plot);
+// The same, in the colour onto the screen (clipped to it).
+int drawText(const TextStyle& style, int x, int y, std::string_view text, Screen& screen, std::uint8_t colour);
 
 bool isKnownFont(int fontNumber);
 

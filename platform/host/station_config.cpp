@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/host/backend_table.hpp"
 
@@ -85,21 +84,29 @@ std::string outputProblem(const std::string& path) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : std::strerror(errno);
 }
 
+// With stdio rather than a stream, which would set up a locale at every start.
+bool readWholeFile(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char chunk[4096];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) text.append(chunk, got);
+  const bool read = !std::ferror(file);
+  std::fclose(file);
+  return read;
+}
+
 void readScript(const Environment& environment, CheckedStationConfig& checked) {
   const std::string path = environment("CASCATA_SCRIPT");
   if (path.empty()) return;
   // Looked at before it is opened: opening a FIFO would wait for its writer.
   std::string problem = inputProblem(path);
-  std::ifstream in;
-  if (problem.empty()) in.open(path, std::ios::binary);
-  if (problem.empty() && !in) problem = std::strerror(errno);
+  std::string text;
+  if (problem.empty() && !readWholeFile(path, text)) problem = std::strerror(errno);
   if (!problem.empty()) {
     checked.problems.push_back("CASCATA_SCRIPT: cannot read the script " + path + ": " + problem);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  ParsedScript parsed = parseScript(text.str());
+  ParsedScript parsed = parseScript(text);
   if (!parsed.error.empty())
     checked.problems.push_back(path + ": " + parsed.error);
   else

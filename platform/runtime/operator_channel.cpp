@@ -1,9 +1,17 @@
 #include "platform/runtime/operator_channel.hpp"
 
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 namespace cascata::rt {
 
-void tellOperator(std::string_view line) { std::cerr << line << std::endl; }
+// Through stdio rather than a stream: a start-up that has nothing to say sets up no stream and
+// no locale. One write for the whole line, so that lines from two threads never interleave.
+void tellOperator(std::string_view line) {
+  std::string whole(line);
+  whole += '\n';
+  std::fwrite(whole.data(), 1, whole.size(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace cascata::rt
