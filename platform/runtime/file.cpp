@@ -119,6 +119,9 @@ IoResult File::tryCreate() {
     abandonReplacement(replacement_);
     return IoResult::TooManyOpenFiles;
   }
+  // Each write is flushed at once anyway, so that a full disk shows at that write: unbuffered, a
+  // block is one system call rather than one for every 4 KB of it.
+  std::setvbuf(handle_, nullptr, _IONBF, 0);
   runtime_.fileStep(FileStep::Created, name_);
   return IoResult::Ok;
 }

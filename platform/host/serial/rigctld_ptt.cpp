@@ -83,7 +83,7 @@ RigctldKeyer::~RigctldKeyer() {
     // A keyed rig is released before the thread goes; a daemon that never answers does not
     // hold the end of the program beyond its time limits.
     changed_.wait_for(lock, std::chrono::milliseconds(kConnectMs + kAnswerMs + 500),
-                      [this] { return !busy_ && told_ == wanted_; });
+                      [this] { return !busy_ && told_ == wanted_ && keyingsTold_ == keyings_; });
     stopping_ = true;
     changed_.notify_all();
   }
@@ -95,13 +95,14 @@ void RigctldKeyer::hold(int portNumber, bool keyed) {
   std::lock_guard lock(lock_);
   const unsigned bit = 1u << portNumber;
   heldBy_ = keyed ? heldBy_ | bit : heldBy_ & ~bit;
+  if (heldBy_ != 0 && !wanted_) ++keyings_;
   wanted_ = heldBy_ != 0;
   changed_.notify_all();
 }
 
 void RigctldKeyer::settle() {
   std::unique_lock lock(lock_);
-  changed_.wait(lock, [this] { return stopping_ || (!busy_ && told_ == wanted_); });
+  changed_.wait(lock, [this] { return stopping_ || (!busy_ && told_ == wanted_ && keyingsTold_ == keyings_); });
 }
 
 dev::LinkFault RigctldKeyer::fault() const {
@@ -112,9 +113,11 @@ dev::LinkFault RigctldKeyer::fault() const {
 void RigctldKeyer::run() {
   std::unique_lock lock(lock_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || told_ != wanted_; });
+    changed_.wait(lock, [this] { return stopping_ || told_ != wanted_ || keyingsTold_ != keyings_; });
     if (stopping_) return;
-    const bool keyed = wanted_;
+    // A keying missed is passed on first; its release follows on the next turn.
+    const bool keyed = wanted_ || keyingsTold_ != keyings_;
+    keyingsTold_ = keyings_;
     busy_ = true;
     lock.unlock();
     std::string why;

@@ -46,6 +46,9 @@ class RigctldKeyer {
   std::condition_variable changed_;
   unsigned heldBy_ = 0;  // a bit per port that holds the transmitter keyed
   bool wanted_ = false, told_ = false, busy_ = false, stopping_ = false;
+  // Counts the program's keyings and those passed on: a keying that came and went before the
+  // thread woke (a transmission on the virtual clock takes no time) is still passed on.
+  unsigned keyings_ = 0, keyingsTold_ = 0;
   dev::LinkFault fault_ = dev::LinkFault::None;
   std::string lastProblem_;
   std::intptr_t socket_ = -1;  // the system's handle, -1 for none; only the thread touches it

@@ -105,5 +105,19 @@ TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
   EXPECT_EQ(plug->inputLines(), (dev::ModemInputs{true, true, false, true})) << "the lines still key the cable";
 }
 
+// On the virtual clock a whole transmission may come and go before the keyer's thread wakes:
+// the keying is still passed on (here, to a daemon that is not there), then its release.
+TEST(RigctldKeying, AKeyingReleasedBeforeTheDaemonWasToldIsStillPassedOn) {
+  RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});
+  RigKeyedSerial com2(nullptr, keyer, 2);
+  testing::internal::CaptureStderr();
+  com2.setControlLines(true, true);
+  com2.setControlLines(false, false);
+  keyer.settle();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_EQ(com2.fault(), dev::LinkFault::NotFound);
+}
+
 }  // namespace
 }  // namespace cascata::host
