@@ -53,11 +53,12 @@ windows: build
 	@./tools/windows/pack.sh build-windows
 
 # The Windows programs under Wine (a prefix inside build-windows/, no display): headless runs
-# whose files must match the Linux build's byte for byte, and assina killed while it rewrites
-# MMSSTV's settings.
+# whose files must match the Linux build's byte for byte, assina killed while it rewrites
+# MMSSTV's settings, and Ctrl+C ending a program in order as on Linux.
 test-windows: windows
 	@./tools/windows/smoke-test.sh $(BUILD) build-windows
 	@./tools/windows/kill-test.sh build-windows
+	@./tools/windows/ctrl-c-test.sh $(BUILD) build-windows
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-windows

@@ -5,9 +5,10 @@ packages="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev zl
 libsdl2-dev libpng-dev libserialport-dev hershey-fonts-data console-data xvfb xauth sox
 libhamlib-utils"
 [ "${CASCATA_FUZZ:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
-# The Windows build: the cross compilers, apt's source unpacking, Wine for its tests.
+# The Windows build: the cross compilers, apt's source unpacking, Wine for its tests (pgrep
+# finds a program under test by its path).
 [ "${CASCATA_WINDOWS:-}" = 1 ] && packages="$packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-dpkg-dev wine64"
+dpkg-dev wine64 procps"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
