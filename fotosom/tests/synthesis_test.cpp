@@ -124,6 +124,26 @@ TEST(RawSignalTest, EveryKernelAndBothPassesAgreeWithTheFormula) {
   EXPECT_EQ(oneCore.render(grid, 2400, 50), first);
 }
 
+// Rates of few binary digits put t rate exactly halfway between two table entries often: every
+// other sample for a rate on a half step, every fourth for a quarter. Every kernel must round
+// those to the even entry, as the formula does.
+TEST(RawSignalTest, PhasesHalfwayBetweenEntriesGoToTheEvenOne) {
+  const AmplitudeGrid grid = makeGrid(80, 20, [](int c, int r) { return (c * 37 + r * 101) % 256; });
+  const SynthesisPlan plan = makeSynthesisPlan(80, 20, 2400, 50);
+  SynthesisTables tables = makeSynthesisTables(plan, std::vector<double>(80, 0.25));
+  for (int c = 0; c < 80; ++c) tables.rate[c] = 7.0f + static_cast<float>(c) * 0.5f + 0.125f * static_cast<float>(c % 3);
+  const RawSignal plain(plan, tables, grid, SumKernel::Plain);
+  std::vector<std::int32_t> expected(plan.totalSamples);
+  plain.compute(0, expected);
+  for (SumKernel kernel : RawSignal::kernelsOfThisProcessor()) {
+    const RawSignal signal(plan, tables, grid, kernel);
+    ASSERT_EQ(signal.kernel(), kernel);
+    std::vector<std::int32_t> raw(plan.totalSamples);
+    signal.compute(0, raw);
+    EXPECT_EQ(raw, expected) << static_cast<int>(kernel);
+  }
+}
+
 // The vector kernel rounds each envelope-times-sine product once, straight to a whole number,
 // where the formula rounds it to double first. The two differ only for a product that the
 // double rounding puts on a half; among all the products the tables allow (every pair of
