@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -22,7 +23,9 @@ namespace {
 // the open or the read for ever, a device would never end. The open does not wait for a FIFO's
 // writer, and the type is taken from what was opened, not from an earlier look at the name.
 #ifdef _WIN32
-// Windows has no FIFOs to wait on; a folder or a device is still no file to read.
+// Windows has no FIFOs to wait on; a folder or a device is still no file to read. A device
+// name (NUL, CON, COM1) opens in any folder, and CON would wait for the keyboard: what was
+// opened must be a file on a disk.
 std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
   struct _stat64 status {};
   if (::_stat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
@@ -34,6 +37,13 @@ std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code
   if (!handle) {
     osErrno = errno;
     code = ioResultFromErrno(osErrno, IoDirection::Open, name.c_str());
+    return nullptr;
+  }
+  if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(handle)))) != FILE_TYPE_DISK) {
+    std::fclose(handle);
+    osErrno = 0;
+    code = IoResult::FileNotFound;
+    return nullptr;
   }
   return handle;
 }

@@ -106,6 +106,10 @@ IoResult finishReplacement(Replacement& replacement, int& osErrno) {
   if (MoveFileExA(replacement.temporary.c_str(), replacement.target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
     osErrno = errnoFromWindows(GetLastError());
+    // Windows refuses to put a file over a folder as access denied: the folder is the reason.
+    const DWORD attributes = GetFileAttributesA(replacement.target.c_str());
+    if (osErrno == EACCES && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      osErrno = EISDIR;
     abandonReplacement(replacement);
     return ioResultFromErrno(osErrno, IoDirection::Write, replacement.target.c_str());
   }
