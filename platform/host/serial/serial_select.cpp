@@ -18,6 +18,12 @@ struct BackendEntry {
   std::function<std::unique_ptr<SerialBackend>(const std::string&)> create;
 };
 
+#ifdef _WIN32
+constexpr const char* kDeviceExample = "COM3";
+#else
+constexpr const char* kDeviceExample = "/dev/ttyUSB0";
+#endif
+
 bool looksLikeDevice(const std::string& value) {
 #ifdef _WIN32
   return value.size() > 3 && value.compare(0, 3, "COM") == 0;
@@ -46,7 +52,7 @@ std::unique_ptr<SerialBackend> createSerialBackend(const std::string& value, std
   if (value.empty()) return nullptr;
   for (const BackendEntry& entry : backendTable())
     if (entry.takes(value)) return entry.create(value);
-  reason = "\"" + value + "\" is neither loopback, none nor a serial device such as /dev/ttyUSB0";
+  reason = "\"" + value + "\" is neither loopback, none nor a serial device such as " + kDeviceExample;
   return nullptr;
 }
 

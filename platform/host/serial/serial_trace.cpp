@@ -6,7 +6,7 @@
 namespace cascata::host {
 
 std::unique_ptr<SerialTrace> SerialTrace::open(const std::string& path, const rt::Clock& clock, std::string& reason) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     reason = "cannot create \"" + path + "\": " + std::strerror(errno);
     return nullptr;

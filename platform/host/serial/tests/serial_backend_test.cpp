@@ -10,13 +10,18 @@ namespace cascata::host {
 namespace {
 
 TEST(SerialBackends, TheValueOfAPortVariableNamesItsBackend) {
+#ifdef _WIN32
+  const char* const device = "COM3";
+#else
+  const char* const device = "/dev/ttyUSB0";
+#endif
   struct Case {
     const char* value;
     const char* backend;  // nullptr: no port
     bool bad;
   };
   for (Case c : {Case{"", nullptr, false}, Case{"none", nullptr, false}, Case{"loopback", "loopback", false},
-                 Case{"/dev/ttyUSB0", "/dev/ttyUSB0", false}, Case{"ttyUSB0", nullptr, true},
+                 Case{device, device, false}, Case{"ttyUSB0", nullptr, true},
                  Case{"Loopback", "loopback", false}, Case{"NONE", nullptr, false}}) {
     std::string reason;
     std::unique_ptr<SerialBackend> backend = createSerialBackend(c.value, reason);
