@@ -59,6 +59,7 @@ test-windows: windows
 	@./tools/windows/smoke-test.sh $(BUILD) build-windows
 	@./tools/windows/kill-test.sh build-windows
 	@./tools/windows/ctrl-c-test.sh $(BUILD) build-windows
+	@./tools/windows/run-tests.sh build-windows $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-windows

@@ -2,11 +2,6 @@
 // MMSSTV's settings and their backup are each the old file or the whole new one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#if __has_include(<spawn.h>)
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#endif
 
 #include <csignal>
 #include <filesystem>
@@ -21,11 +16,8 @@
 #include "platform/runtime/edit_lock.hpp"
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/host_features.hpp"
+#include "tests/support/named_process.hpp"
 #include "tests/support/temp_folder.hpp"
-
-#if __has_include(<spawn.h>)
-extern char** environ;
-#endif
 
 namespace cascata::assina {
 namespace {
@@ -197,7 +189,9 @@ TEST_F(AssinaFiles, ASettingsFileThatIsNoRegularFileIsNotFound) {
 
 // MMSSTV's own folder on a Windows disk may hold the file in capitals.
 TEST_F(AssinaFiles, ASettingsFileNamedInAnotherCaseIsLockedAndEditedInPlace) {
-  fs::rename("mmsstv.ini", "MMSSTV.INI");
+  // Made anew in capitals: Wine renames no file to another case of its own name.
+  fs::remove("mmsstv.ini");
+  writeFile("MMSSTV.INI", kRealisticSettings);
   EXPECT_EQ(runWhole().status, 0);
   EXPECT_EQ(readFile("MMSSTV.INI"), kRealisticEdited);
   EXPECT_EQ(namesHere(), (std::set<std::string>{"MMSSTV.INI", "assinat.mmv", "mmsstv.inb"}));
@@ -232,33 +226,13 @@ TEST_F(AssinaFiles, ASecondRunWhileTheSettingsAreBeingEditedChangesNothing) {
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticSettings);
 }
 
-#if __has_include(<spawn.h>)
-// MMSSTV under Wine, as the process list shows it: its own path as the command line.
-class FakeMmsstv {
- public:
-  FakeMmsstv() {
-    const char* argv[] = {"C:\\Program Files\\MMSSTV\\MMSSTV.EXE", "600", nullptr};
-    if (::posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-  }
-  ~FakeMmsstv() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  FakeMmsstv(const FakeMmsstv&) = delete;
-  FakeMmsstv& operator=(const FakeMmsstv&) = delete;
-  bool running() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
 TEST_F(AssinaFiles, WhileMmsstvRunsTheScreenAsksToCloseItAndNothingIsWritten) {
   writeFile("mmsstv.inb", kOlderBackup);
   writeFile("assinat.mmv", kOlderSound);
   bool askedToClose = false;
   {
-    FakeMmsstv mmsstv;
+    // MMSSTV under Wine, as the process list shows it: its own path as the command line.
+    test_support::NamedProcess mmsstv("C:\\Program Files\\MMSSTV\\MMSSTV.EXE");
     ASSERT_TRUE(mmsstv.running());
     host::HeadlessSession session("key Enter\nkey Enter\nkey Enter\n", "assina");
     EXPECT_EQ(session.run(runAssina), 0);
@@ -276,7 +250,6 @@ TEST_F(AssinaFiles, WhileMmsstvRunsTheScreenAsksToCloseItAndNothingIsWritten) {
   EXPECT_EQ(runWhole().status, 0);
   EXPECT_EQ(readFile("mmsstv.ini"), kRealisticEdited);
 }
-#endif
 
 }  // namespace
 }  // namespace cascata::assina

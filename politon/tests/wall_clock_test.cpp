@@ -10,6 +10,7 @@
 #include "platform/host/window_backend.hpp"
 #include "politon/politon_program.hpp"
 #include "politon/tests/politon_fixture.hpp"
+#include "tests/support/wine.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/wall_clock_sound.hpp"
 
@@ -83,6 +84,7 @@ class WallClockPlayback : public test_support::InTempFolder {};
 // The played stream, its leading silence aside, is the file sample for sample: nothing
 // inserted, nothing dropped, then silence.
 TEST_F(WallClockPlayback, ThePlayedSoundIsTheFileWithEveryCoreBusy) {
+  if (test_support::underWineWithoutDisplay()) GTEST_SKIP() << "Wine has no X display to open a window on";
   const std::vector<std::int16_t> file = soundOfTheFile();
   ASSERT_FALSE(file.empty());
   const auto fileStart = std::find_if(file.begin(), file.end(), [](std::int16_t s) { return s != 0; }) - file.begin();

@@ -11,6 +11,7 @@
 #include "sounddrv/sb_driver.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/wall_clock_sound.hpp"
+#include "tests/support/wine.hpp"
 
 namespace cascata::sounddrv {
 namespace {
@@ -57,6 +58,9 @@ class WallClockCapture : public test_support::InTempFolder {};
 // SDL's disk driver reads the line input from a file at its own pace; with every core busy the
 // recordings together are that file from its first sample on, nothing lost or invented.
 TEST_F(WallClockCapture, FramesRecordedOneAfterAnotherAreTheInputWithoutAGap) {
+  // Every wait of a program under Wine is a request to the wine server, a process of its own
+  // that the busy cores starve; the stalls measured would be the server's.
+  if (test_support::underWine()) GTEST_SKIP() << "Wine's waits go through its server, which busy cores starve";
   const std::vector<std::int16_t> line = knownLine(kFrames * 6 * kHalf + 8000);
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE(run);

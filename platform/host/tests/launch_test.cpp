@@ -112,7 +112,11 @@ TEST(Launch, ATextModeProgramWithoutItsTerminalIsOneLineAndStatus98) {
   ::close(savedInput);
   ::close(nothing);
   EXPECT_EQ(status, 98);
+#ifdef _WIN32
+  EXPECT_EQ(told, "CASCATA_DISPLAY: no terminal (standard input and output are not a console)\n");
+#else
   EXPECT_EQ(told, "CASCATA_DISPLAY: no terminal (standard input and output are not a terminal)\n");
+#endif
   EXPECT_FALSE(ran);
 }
 

@@ -14,6 +14,12 @@
 namespace cascata::host {
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kDeviceExample = "COM3";
+#else
+constexpr const char* kDeviceExample = "/dev/ttyUSB0";
+#endif
+
 using Names = std::vector<std::string>;
 // Windows always has its desktop: a window is had there without a display server.
 #ifdef _WIN32
@@ -113,7 +119,7 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
   struct Case {
     const char* variable;
     const char* value;
-    const char* line;
+    std::string line;
   };
   const Case cases[] = {
       {"CASCATA_DISPLAY", "teletype", "CASCATA_DISPLAY: unknown display \"teletype\" (known: terminal, window, headless)"},
@@ -129,7 +135,7 @@ TEST(StationConfig, ABadValueGetsOneLineNamingTheVariableTheValueAndWhatItTakes)
        "CASCATA_SCRIPT: cannot read the script /nonexistent/run.script: No such file or directory"},
       {"CASCATA_KEEP_WINDOW", "no", "CASCATA_KEEP_WINDOW: \"no\" is neither 0 nor 1"},
       {"CASCATA_COM3", "ttyS0",
-       "CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as /dev/ttyUSB0"},
+       std::string("CASCATA_COM3: \"ttyS0\" is neither loopback, none nor a serial device such as ") + kDeviceExample},
       {"CASCATA_PTT_LINES", "cts", "CASCATA_PTT_LINES: \"cts\" is none of both, rts, dtr, -both, -rts, -dtr"},
       {"CASCATA_PTT_LINES", "--rts", "CASCATA_PTT_LINES: \"--rts\" is none of both, rts, dtr, -both, -rts, -dtr"},
       {"CASCATA_PTT", "vox", "CASCATA_PTT: \"vox\" is not rigctld, rigctld:HOST or rigctld:HOST:PORT"},

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <memory>
 
+#include "tests/support/wine.hpp"
+
 namespace cascata::host {
 namespace {
 
@@ -13,6 +15,7 @@ namespace {
 class WindowDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (test_support::underWineWithoutDisplay()) GTEST_SKIP() << "Wine has no X display to open a window on";
     rt::installStopSignals();
     runtime_ = std::make_unique<rt::Runtime>("cascata-window-test", std::make_unique<rt::RealClock>());
     pc_ = std::make_unique<Pc>(*runtime_);

@@ -63,7 +63,9 @@ class FileReplacement : public ::testing::Test {
 };
 
 TEST_F(FileReplacement, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsMode) {
+#ifdef CASCATA_TEST_UNIX_FILES
   fs::permissions(path("take.wav"), fs::perms(0640));
+#endif
   std::set<std::string> whileWriting;
   atStep(FileStep::Written, 1, [&] {
     EXPECT_EQ(contentOf(path("take.wav")), kOld);
@@ -71,7 +73,9 @@ TEST_F(FileReplacement, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsM
   });
   EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 0);
   EXPECT_EQ(contentOf(path("take.wav")), kNew);
+#ifdef CASCATA_TEST_UNIX_FILES
   EXPECT_EQ(fs::status(path("take.wav")).permissions(), fs::perms(0640));
+#endif
   EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"take.wav"}) << "no temporary file is left";
   ASSERT_EQ(whileWriting.size(), 2u) << "the temporary file lies beside the target";
 }
@@ -226,6 +230,25 @@ TEST_F(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
   }
 }
 
+#ifdef _WIN32
+// The edit lock keeps a second editor out for as long as the first holds it. On Windows it is a
+// mutex named after the file, in any case of the name: it outlasts a replacement of the file.
+TEST_F(FileReplacement, AnEditLockIsHeldUntilReleasedAndOutlastsAReplacement) {
+  int osErrno = 0;
+  {
+    EditLock first;
+    ASSERT_EQ(first.tryLock(path("take.wav"), osErrno), EditLock::Outcome::Locked);
+    EditLock second;
+    EXPECT_EQ(second.tryLock(path("TAKE.WAV"), osErrno), EditLock::Outcome::HeldElsewhere);
+    EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 0);
+    EXPECT_EQ(second.tryLock(path("take.wav"), osErrno), EditLock::Outcome::HeldElsewhere);
+  }
+  EditLock afterTheFirst;
+  EXPECT_EQ(afterTheFirst.tryLock(path("take.wav"), osErrno), EditLock::Outcome::Locked);
+  EXPECT_EQ(afterTheFirst.tryLock(path("missing.ini"), osErrno), EditLock::Outcome::Failed);
+  EXPECT_EQ(osErrno, ENOENT);
+}
+#else
 // The edit lock keeps a second editor out for as long as the first holds it, and is on the file
 // itself: once the first has put a new file in place, the new one is free.
 TEST_F(FileReplacement, AnEditLockIsHeldUntilReleasedAndFollowsTheFileNotTheName) {
@@ -245,6 +268,7 @@ TEST_F(FileReplacement, AnEditLockIsHeldUntilReleasedAndFollowsTheFileNotTheName
   EXPECT_EQ(afterTheSecond.tryLock(path("missing.ini"), osErrno), EditLock::Outcome::Failed);
   EXPECT_EQ(osErrno, ENOENT);
 }
+#endif
 
 }  // namespace
 }  // namespace cascata::rt

@@ -129,20 +129,25 @@ TEST_F(FileTest, OnlyARegularFileOpensForReading) {
 TEST_F(FileTest, NamesAreFoundInAnyCaseWhenOneFileMatches) {
   fs::create_directory(path("Pics"));
   { std::ofstream(path("Pics/px0aaa.bmp")) << "picture"; }
-  { std::ofstream(path("twin.txt")) << "lower"; }
-  { std::ofstream(path("TWIN.TXT")) << "upper"; }
   fs::create_directory(path("FOLDER.BMP"));
 
-  File typedUpper(runtime_, path("PICS/PX0AAA.BMP"), 1);
-  ASSERT_EQ(typedUpper.tryOpenRead(), IoResult::Ok) << "folder and file in another case";
-  char first = 0;
-  ASSERT_EQ(typedUpper.tryRead(&first, 1), IoResult::Ok);
-  EXPECT_EQ(first, 'p');
+  {
+    // Closed before the rewrite below: Windows replaces no file that is open.
+    File typedUpper(runtime_, path("PICS/PX0AAA.BMP"), 1);
+    ASSERT_EQ(typedUpper.tryOpenRead(), IoResult::Ok) << "folder and file in another case";
+    char first = 0;
+    ASSERT_EQ(typedUpper.tryRead(&first, 1), IoResult::Ok);
+    EXPECT_EQ(first, 'p');
+  }
   EXPECT_TRUE(fileExists(path("pics/Px0Aaa.bmp")));
 
+#ifdef CASCATA_TEST_CASE_SENSITIVE_NAMES
+  { std::ofstream(path("twin.txt")) << "lower"; }
+  { std::ofstream(path("TWIN.TXT")) << "upper"; }
   EXPECT_EQ(File(runtime_, path("Twin.txt"), 1).tryOpenRead(), IoResult::FileNotFound)
       << "two files match: none is chosen";
   EXPECT_TRUE(fileExists(path("TWIN.TXT"))) << "the exact name wins over the other case";
+#endif
   EXPECT_FALSE(fileExists(path("folder.bmp"))) << "a folder is not the file asked for";
 
   // Writing replaces the file that exists in another case instead of making a second one.
