@@ -76,15 +76,17 @@ write_picture
 
 # run_times PIN EXPECTED_STATUS OUTPUT PROGRAM SCRIPT: the wall and processor seconds of
 # each run, in pairs. A pinned run inherits its processor from this subshell, so that no
-# exec of taskset is timed with it.
+# exec of taskset is timed with it. PROGRAM is one of the build's, or a path.
 run_times() (
   local pin="$1" expected="$2" output="$3" program="$4" script="$5" i start end status cpu_times times=""
+  local command="$build/bin/$program"
+  [[ "$program" == /* ]] && command="$program"
   [ "$pin" = 1 ] && taskset -pc "$cpu" $BASHPID >/dev/null
   for ((i = 0; i < runs; i++)); do
     rm -f "$output"
     status=0
     start=$EPOCHREALTIME
-    { time CASCATA_DISPLAY=headless CASCATA_AUDIO=null CASCATA_SCRIPT="$script" "$build/bin/$program" \
+    { time CASCATA_DISPLAY=headless CASCATA_AUDIO=null CASCATA_SCRIPT="$script" "$command" \
         >/dev/null 2>run.err; } 2>cpu.out || status=$?
     end=$EPOCHREALTIME
     if [ "$status" != "$expected" ] || { [ -n "$output" ] && [ ! -s "$output" ]; }; then
@@ -137,3 +139,5 @@ report riscotom "start-up to the first key" 1 0 $(run_times 1 0 "" riscotom esc.
 report assina "start-up to the first key" 1 0 $(run_times 1 99 "" assina empty.script)
 report politon-live "start-up to the first key" 1 0 $(run_times 1 0 "" politon-live esc.script)
 report pinoscom "start-up to the first key" 1 0 $(run_times 1 99 "" pinoscom empty.script)
+# What this shell's own start of a process costs, in every figure above.
+report /bin/true "a process that does nothing" 1 0 $(run_times 1 0 "" /bin/true empty.script)
