@@ -1,6 +1,7 @@
 // The largest sound politon makes: three lines of ten characters, 63 rows, 252,000 samples
 // (22.9 s of sound), with the peak trace drawn, into extended memory and a WAV file. The
-// figures are medians over repetitions, on one core, two and all.
+// figures are medians over repetitions, on one core, two and all (as many workers as the
+// program takes when every core is free).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,8 +26,12 @@ constexpr double kSoundSeconds = soundSamples(kMaxRows) / 11025.0;
 
 bench::RealTimeFigures typicalFigures(kSoundSeconds);
 bench::RealTimeFigures densestFigures(kSoundSeconds);
+bench::RealTimeFigures densestPlaybackFigures(kSoundSeconds);
 
-void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& figures, const TextLines& lines) {
+enum class Output { File, Playback };
+
+void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& figures, const TextLines& lines,
+                            Output output = Output::File) {
   const std::string stem = (std::filesystem::temp_directory_path() / ("politon_bench_" + std::to_string(::getpid()))).string();
   rt::Runtime runtime("politon", std::make_unique<rt::VirtualClock>());
   Pc pc(runtime);
@@ -40,15 +45,17 @@ void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& fig
   std::uint16_t handle = 0;
   const machine::FarPointer blockBuffer = pc.machine.reserveGlobal(kBlockBytes);
   if (!xms.XmsAlloc(handle, storeSizeKb(rows))) state.SkipWithError("no extended memory");
-  rt::WorkerPool workers(static_cast<unsigned>(state.range(0)));
+  // All cores: as many workers as the program takes.
+  rt::WorkerPool workers(state.range(0) == 0 ? synthesisWorkers() : static_cast<unsigned>(state.range(0)));
 
   figures.run(state, workers, [&] {
     runtime.run([&] {
       soundfile::SoundFileWriter file(runtime);
-      file.open(soundfile::SoundFileKind::Wav, stem, static_cast<std::uint32_t>(soundSamples(rows)));
+      if (output == Output::File)
+        file.open(soundfile::SoundFileKind::Wav, stem, static_cast<std::uint32_t>(soundSamples(rows)));
       PeakTrace trace(pc.graphics);
       trace.drawFrame(soundBytes(rows));
-      SoundStore store(pc.machine, xms, blockBuffer, handle, &file);
+      SoundStore store(pc.machine, xms, blockBuffer, handle, output == Output::File ? &file : nullptr);
       BlockBuffer buffer(store);
       synthesizeTones(matrix, tables, rows, buffer, trace, workers);
       store.finish();
@@ -65,8 +72,15 @@ void densestText(benchmark::State& state) {
   synthesizeLargestSound(state, densestFigures, {"MMMMMMMMMM", "WWWWWWWWWW", "##########"});
 }
 
+// For playing straight through the sound card: no file, whose writing (and the wait for the
+// disk at its end) is most of the time above on a busy machine.
+void densestTextForPlayback(benchmark::State& state) {
+  synthesizeLargestSound(state, densestPlaybackFigures, {"MMMMMMMMMM", "WWWWWWWWWW", "##########"}, Output::Playback);
+}
+
 BENCHMARK(typicalText)->Apply(bench::oneTwoAndAllCores);
 BENCHMARK(densestText)->Apply(bench::oneTwoAndAllCores);
+BENCHMARK(densestTextForPlayback)->Apply(bench::oneTwoAndAllCores);
 
 }  // namespace
 

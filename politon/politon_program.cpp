@@ -126,7 +126,7 @@ void generate(PolitonRun& run) {
 
   SoundStore store(pc.machine, run.xms, run.blockBuffer, run.handle, file ? &*file : nullptr);
   BlockBuffer buffer(store);
-  rt::WorkerPool workers;
+  rt::WorkerPool workers(synthesisWorkers());
   synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace, workers);
   store.finish();
   block.made = true;

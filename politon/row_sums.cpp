@@ -1,5 +1,7 @@
 #include "politon/row_sums.hpp"
 
+#include <algorithm>
+
 #include "soundfile/level_adjuster.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -33,13 +35,37 @@ float largestSumPlain(const float* sums, int count) {
 #ifdef CASCATA_HAVE_AVX2_PATH
 #define CASCATA_VECTOR_TARGET __attribute__((target("avx2,fma")))
 
-// The conversions round to nearest, as the casts do.
-CASCATA_VECTOR_TARGET void addSinesAvx2(float* sums, const double* sines, int count) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4)
-    _mm_storeu_ps(sums + i,
-                  _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(sums + i)), _mm256_loadu_pd(sines + i))));
-  addSinesPlain(sums + i, sines + i, count - i);
+// Eight registers of four sums each, kept in double precision across all the columns and
+// rounded to single precision after every addition by adding and taking away
+// C = 1.5 * 2^(e + 29), where 2^e <= |x| < 2^(e + 1): x + C then has the ulp of a float of
+// x's binade and rounds there, to even (C's last bit is 0), and taking C away is exact. That
+// is the cast's rounding for every sum that is 0 or a normal float, which every sum here is:
+// a sine of at least 2^-20 is a multiple of 2^-72, so is every sum of them, and none is
+// above 88. Simple operations in place of two conversions per addition.
+constexpr int kRegisterSums = 32;
+
+CASCATA_VECTOR_TARGET void sumColumnsAvx2(float* sums, const double* const* columns, int columnCount, int count) {
+  const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FF0000000000000ll));
+  const __m256d toFloatUlp = _mm256_set1_pd(0x1.8p29);
+  int first = 0;
+  for (; first + kRegisterSums <= count; first += kRegisterSums) {
+    __m256d sum[kRegisterSums / 4];
+#pragma GCC unroll 8
+    for (int k = 0; k < kRegisterSums / 4; ++k) sum[k] = _mm256_setzero_pd();
+    for (int c = 0; c < columnCount; ++c) {
+      const double* sines = columns[c] + first;
+#pragma GCC unroll 8
+      for (int k = 0; k < kRegisterSums / 4; ++k) {
+        const __m256d exact = _mm256_add_pd(sum[k], _mm256_loadu_pd(sines + 4 * k));
+        const __m256d shift = _mm256_mul_pd(_mm256_and_pd(exact, exponent), toFloatUlp);
+        sum[k] = _mm256_sub_pd(_mm256_add_pd(exact, shift), shift);
+      }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < kRegisterSums / 4; ++k) _mm_storeu_ps(sums + first + 4 * k, _mm256_cvtpd_ps(sum[k]));
+  }
+  std::fill(sums + first, sums + count, 0.0f);
+  for (int c = 0; c < columnCount; ++c) addSinesPlain(sums + first, columns[c] + first, count - first);
 }
 
 // The product 1000 sum is exact in double, rounding it ties to even, and the saturating
@@ -78,11 +104,12 @@ CASCATA_VECTOR_TARGET float largestSumAvx2(const float* sums, int count) {
 
 std::int16_t toneSample(float sum) { return soundfile::toSample(static_cast<double>(sum) * kUnitAmplitude); }
 
-void addSines(ToneKernel kernel, float* sums, const double* sines, int count) {
+void sumColumns(ToneKernel kernel, float* sums, const double* const* columns, int columnCount, int count) {
 #ifdef CASCATA_HAVE_AVX2_PATH
-  if (kernel == ToneKernel::Avx2) return addSinesAvx2(sums, sines, count);
+  if (kernel == ToneKernel::Avx2) return sumColumnsAvx2(sums, columns, columnCount, count);
 #endif
-  addSinesPlain(sums, sines, count);
+  std::fill(sums, sums + count, 0.0f);
+  for (int c = 0; c < columnCount; ++c) addSinesPlain(sums, columns[c], count);
 }
 
 void fadeToSamples(ToneKernel kernel, float* sums, const float* fade, std::int16_t* samples, int count) {

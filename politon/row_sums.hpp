@@ -11,8 +11,9 @@ std::int16_t toneSample(float sum);
 
 // The steps of a row's sums over a stretch of count samples, each in the kernel asked for
 // (which this processor must run).
-// sums[i] + sines[i], rounded to single precision: one more lit column.
-void addSines(ToneKernel kernel, float* sums, const double* sines, int count);
+// sums[i] := the sum of columns[0][i], columns[1][i], ... in that order, rounded to single
+// precision after every addition: the lit columns of a row.
+void sumColumns(ToneKernel kernel, float* sums, const double* const* columns, int columnCount, int count);
 // sums[i] times fade[i], rounded to single precision, and its sample into samples[i].
 void fadeToSamples(ToneKernel kernel, float* sums, const float* fade, std::int16_t* samples, int count);
 // The largest of the sums, or 0 when none is above 0: what the waveform trace shows.

@@ -1,5 +1,6 @@
 #include "politon/tone_synthesizer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -76,9 +77,11 @@ class Synthesis {
     for (std::size_t i = 0; i < sines_.size(); ++i)
       sines_[i]->fill(first, std::span(sines.data() + i * kStretchSamples, kStretchSamples));
     std::array<float, kStretchSamples> sums;
+    std::array<const double*, kToneColumns> rowSines;
     for (std::int32_t r = 1; r <= rows_; ++r) {
-      sums.fill(0.0f);
-      for (int column : lit_.ofRow[r - 1]) addSines(kernel_, sums.data(), sines.data() + column * kStretchSamples, kStretchSamples);
+      const std::vector<int>& lit = lit_.ofRow[r - 1];
+      for (std::size_t i = 0; i < lit.size(); ++i) rowSines[i] = sines.data() + lit[i] * kStretchSamples;
+      sumColumns(kernel_, sums.data(), rowSines.data(), static_cast<int>(lit.size()), kStretchSamples);
       const std::int32_t start = soundSamples(r - 1) + first;
       fadeToSamples(kernel_, sums.data(), fade_.data() + first, samples_.get() + start, kStretchSamples);
       StretchPeaks& peaks = peaks_[static_cast<std::size_t>((r - 1) * kStretches + stretch)];
@@ -107,6 +110,11 @@ class Synthesis {
   std::vector<StretchPeaks> peaks_;  // row-major
 };
 }  // namespace
+
+unsigned synthesisWorkers() {
+  constexpr unsigned kMostWorkers = 4;
+  return std::min(rt::WorkerPool().size(), kMostWorkers);
+}
 
 void synthesizeTones(const ToneMatrix& matrix, const ToneTables& tables, std::int32_t rows, BlockBuffer& buffer,
                      PeakTrace& trace, rt::WorkerPool& workers, ToneKernel kernel) {

@@ -15,6 +15,11 @@ namespace cascata::politon {
 
 class PeakTrace;
 
+// How many workers a sound is worth: the largest takes a few milliseconds on one core, and
+// every further thread costs its start and its own fresh stack, so beyond four they cost more
+// than they take off. Never more than the processors this process may use.
+unsigned synthesisWorkers();
+
 // Row 1 first: 4000 samples per row, each the faded sum of the sines of the row's lit
 // columns, every row starting its tones afresh. The blocks go to the buffer's sink, the last
 // one padded with zeros; the trace shows the sums. The sums are worked out on the workers in
