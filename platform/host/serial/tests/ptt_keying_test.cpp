@@ -108,7 +108,8 @@ TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
 // On the virtual clock a whole transmission may come and go before the keyer's thread wakes:
 // the keying is still passed on (here, to a daemon that is not there), then its release.
 TEST(RigctldKeying, AKeyingReleasedBeforeTheDaemonWasToldIsStillPassedOn) {
-  RigctldKeyer keyer({"127.0.0.1", test_support::freeLoopbackPort()});
+  const test_support::DeadLoopbackPort nobodyListens;
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
   RigKeyedSerial com2(nullptr, keyer, 2);
   testing::internal::CaptureStderr();
   com2.setControlLines(true, true);
