@@ -28,13 +28,13 @@ std::vector<double> everySine(ToneKernel kernel) {
 // what glibc's std::sin gave: on every system, the values as a whole hash to what they hash
 // to there, and where the C library is glibc, each is compared with std::sin itself.
 TEST(ColumnSinesTest, EverySineOfEveryColumnIsTheDoubleGlibcsStdSinGives) {
-  const ToneTables tables = makeToneTables();
   for (ToneKernel kernel : kernelsOfThisProcessor()) {
     const std::vector<double> sines = everySine(kernel);
     std::vector<std::uint8_t> bytes(sines.size() * sizeof(double));
     std::memcpy(bytes.data(), sines.data(), bytes.size());
     EXPECT_EQ(test_support::checksum(bytes), 15196346279072351722u) << "kernel " << static_cast<int>(kernel);
 #ifdef __GLIBC__
+    const ToneTables tables = makeToneTables();
     int differing = 0;
     for (int c = 1; c <= kToneColumns; ++c)
       for (int n = 1; n <= kRowSamples; ++n) {

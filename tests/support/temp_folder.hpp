@@ -18,19 +18,14 @@ class TempFolder {
     static int counter = 0;
     path_ = std::filesystem::temp_directory_path() /
             ("cascata-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(path_);
+    removeAll(path_);
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);
   }
   ~TempFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    if (std::filesystem::remove_all(path_, ignored) != static_cast<std::uintmax_t>(-1)) return;
-    // Windows deletes no read-only file: what a test made read-only is made writable first.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    removeAll(path_);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -38,6 +33,17 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // Windows deletes no read-only file: what a test made read-only is made writable first. A
+  // folder of the same name may be left from a test program that was killed.
+  static void removeAll(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (std::filesystem::remove_all(path, ignored) != static_cast<std::uintmax_t>(-1)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ignored))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path, ignored);
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
