@@ -38,7 +38,7 @@ new=$work/mmsstv.ini.edited
 cp "$folder/mmsstv.ini" "$new"
 cmp -s "$old" "$new" && { echo "FAIL assina kill test: the undisturbed run left mmsstv.ini as it was"; exit 1; }
 
-failed=0; as_old=0; as_new=0; mid_rewrite=0
+failed=0; as_old=0; as_new=0; mid_rewrite=0; wine_hiccups=0
 round=1
 while [ $round -le "$rounds" ]; do
   fresh
@@ -60,8 +60,14 @@ while [ $round -le "$rounds" ]; do
     echo "FAIL assina kill test, round $round: mmsstv.inb is not the whole old settings file"; failed=1
   fi
   # The next run finds the settings whole, takes the lock the killed run held, and finishes.
-  start
-  if ! wait $pid; then
+  # A start that Wine itself fails (its client loses the server connection, seen after kills
+  # on a busy machine) says so in Wine's words and is tried once more, and counted.
+  status=0; start; wait $pid || status=$?
+  if [ $status != 0 ] && grep -q "^wine client error" "$work/assina.out"; then
+    wine_hiccups=$((wine_hiccups + 1))
+    status=0; start; wait $pid || status=$?
+  fi
+  if [ $status != 0 ]; then
     echo "FAIL assina kill test, round $round: the run after the kill failed"; cat "$work/assina.out"; failed=1
   elif ! cmp -s "$folder/mmsstv.ini" "$new"; then
     echo "FAIL assina kill test, round $round: the run after the kill did not write the edited file"; failed=1
@@ -69,7 +75,7 @@ while [ $round -le "$rounds" ]; do
   round=$((round + 1))
 done
 echo "assina kill test: $rounds kills, mmsstv.ini found old $as_old times and new $as_new times," \
-  "$mid_rewrite kills while its temporary file was there"
+  "$mid_rewrite kills while its temporary file was there, $wine_hiccups starts failed by Wine and tried again"
 if [ $mid_rewrite = 0 ]; then
   echo "FAIL assina kill test: no kill came while the settings file was being rewritten"; failed=1
 fi
