@@ -18,10 +18,11 @@ namespace {
 
 // sin x and cos x by their series, for 0 < x < 1.4: the terms fall below 2^-120 long before
 // the 40th.
-template <typename Product>
-[[gnu::always_inline]] inline void seriesSinCos(double x, DoubleDouble& sine, DoubleDouble& cosine, Product product) {
-  const DoubleDouble square = product(x, x);
-  DoubleDouble sineTerm{x}, cosineTerm{1.0};
+template <typename T, typename Product>
+[[gnu::always_inline]] inline void seriesSinCos(T x, BasicDoubleDouble<T>& sine, BasicDoubleDouble<T>& cosine,
+                                                Product product) {
+  const BasicDoubleDouble<T> square = product(x, x);
+  BasicDoubleDouble<T> sineTerm{x}, cosineTerm{T{} + 1.0};
   sine = sineTerm;
   cosine = cosineTerm;
   for (int k = 2; k < 40; k += 2) {
@@ -33,80 +34,107 @@ template <typename Product>
 }
 
 // The angle turned on by the angle of (stepSine, stepCosine).
-template <typename Product>
-[[gnu::always_inline]] inline void rotate(DoubleDouble& sine, DoubleDouble& cosine, DoubleDouble stepSine, DoubleDouble stepCosine, Product product) {
-  const DoubleDouble nextSine = multiply(sine, stepCosine, product) + multiply(cosine, stepSine, product);
+template <typename T, typename Product>
+[[gnu::always_inline]] inline void rotate(BasicDoubleDouble<T>& sine, BasicDoubleDouble<T>& cosine,
+                                          BasicDoubleDouble<T> stepSine, BasicDoubleDouble<T> stepCosine, Product product) {
+  const BasicDoubleDouble<T> nextSine = multiply(sine, stepCosine, product) + multiply(cosine, stepSine, product);
   cosine = multiply(cosine, stepCosine, product) - multiply(sine, stepSine, product);
   sine = nextSine;
 }
 
-// The angles b step one after the other, then 80a step.
-template <typename Product>
-[[gnu::always_inline]] inline RotationTables rotationTables(double step, Product product) {
-  RotationTables tables;
-  DoubleDouble stepSine, stepCosine;
-  seriesSinCos(step, stepSine, stepCosine, product);
-  DoubleDouble sine = stepSine, cosine = stepCosine;
-  for (int b = 0; b < kSineBlockSamples; ++b) {
-    if (b > 0) rotate(sine, cosine, stepSine, stepCosine, product);
-    tables.sinHi[b] = sine.hi;
-    tables.sinLo[b] = sine.lo;
-    tables.cosHi[b] = cosine.hi;
-    tables.cosLo[b] = cosine.lo;
-  }
-  const DoubleDouble blockSine{sine}, blockCosine{cosine};
-  sine = DoubleDouble{0.0};
-  cosine = DoubleDouble{1.0};
-  for (int a = 0; a < kSineBlocks; ++a) {
-    if (a > 0) rotate(sine, cosine, blockSine, blockCosine, product);
-    tables.blockSinHi[a] = sine.hi;
-    tables.blockSinLo[a] = sine.lo;
-    tables.blockCosHi[a] = cosine.hi;
-    tables.blockCosLo[a] = cosine.lo;
-  }
-  return tables;
-}
-
-RotationTables splitTables(double step) { return rotationTables(step, SplitProduct{}); }
-
-#ifdef CASCATA_HAVE_AVX2_PATH
-// The exact product in two instructions, where the processor fuses multiply and add.
-struct FusedProduct {
-  [[gnu::always_inline]] DoubleDouble operator()(double a, double b) const {
-    const double product = a * b;
-    return {product, __builtin_fma(a, b, -product)};
-  }
-};
-
-__attribute__((target("avx2,fma"))) RotationTables fusedTables(double step) {
-  return rotationTables(step, FusedProduct{});
-}
-#else
-RotationTables fusedTables(double step) { return splitTables(step); }
+[[gnu::always_inline]] inline double lane(double value, int) { return value; }
+// GCC's vectors of four doubles go through the generic steps inlined; clang refuses them as
+// arguments of functions built without AVX, and takes the columns one at a time.
+#if defined(CASCATA_HAVE_AVX2_PATH) && !defined(__clang__)
+#define CASCATA_HAVE_VECTOR_TABLES 1
+using Double4 = double __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline double lane(Double4 value, int j) { return value[j]; }
 #endif
 
-}  // namespace
+// The tables of the steps in step's lanes, one after the other into out: the angles b step
+// one after the other, then 80a step.
+template <typename T, typename Product>
+[[gnu::always_inline]] inline void rotationTables(T step, Product product, RotationTables* out, int lanes) {
+  BasicDoubleDouble<T> stepSine, stepCosine;
+  seriesSinCos(step, stepSine, stepCosine, product);
+  BasicDoubleDouble<T> sine = stepSine, cosine = stepCosine;
+  for (int b = 0; b < kSineBlockSamples; ++b) {
+    if (b > 0) rotate(sine, cosine, stepSine, stepCosine, product);
+    for (int j = 0; j < lanes; ++j) {
+      out[j].sinHi[b] = lane(sine.hi, j);
+      out[j].sinLo[b] = lane(sine.lo, j);
+      out[j].cosHi[b] = lane(cosine.hi, j);
+      out[j].cosLo[b] = lane(cosine.lo, j);
+    }
+  }
+  const BasicDoubleDouble<T> blockSine = sine, blockCosine = cosine;
+  sine = {};
+  cosine = {T{} + 1.0};
+  for (int a = 0; a < kSineBlocks; ++a) {
+    if (a > 0) rotate(sine, cosine, blockSine, blockCosine, product);
+    for (int j = 0; j < lanes; ++j) {
+      out[j].blockSinHi[a] = lane(sine.hi, j);
+      out[j].blockSinLo[a] = lane(sine.lo, j);
+      out[j].blockCosHi[a] = lane(cosine.hi, j);
+      out[j].blockCosLo[a] = lane(cosine.lo, j);
+    }
+  }
+}
 
-ColumnSines::ColumnSines(const ToneTables& tables, int column, ToneKernel kernel)
-    : kernel_(kernelOfThisProcessor(kernel)),
-      tables_(kernel_ == ToneKernel::Avx2 ? fusedTables(tables.toneStep[column]) : splitTables(tables.toneStep[column])) {
+void splitTables(const ToneTables& tables, std::span<const int> columns, RotationTables* out) {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    rotationTables(static_cast<double>(tables.toneStep[columns[i]]), SplitProduct{}, out + i, 1);
+}
+
+#ifdef CASCATA_HAVE_VECTOR_TABLES
+// Four columns at a time, one in each lane; the last lanes of the last four repeat its last
+// column and are not kept. The products split as in the plain kernel: a fused multiply-add
+// would be fewer instructions, but the generic steps cannot take one in.
+__attribute__((target("avx2,fma"))) void vectorTables(const ToneTables& tables, std::span<const int> columns,
+                                                     RotationTables* out) {
+  for (std::size_t i = 0; i < columns.size(); i += 4) {
+    Double4 steps;
+    for (int j = 0; j < 4; ++j)
+      steps[j] = tables.toneStep[columns[std::min(i + j, columns.size() - 1)]];
+    rotationTables(steps, SplitProduct{}, out + i, static_cast<int>(std::min<std::size_t>(4, columns.size() - i)));
+  }
+}
+#else
+void vectorTables(const ToneTables& tables, std::span<const int> columns, RotationTables* out) {
+  splitTables(tables, columns, out);
+}
+#endif
+
+std::span<const std::uint32_t> neighboursOf(int column) {
   const std::span<const std::uint32_t> all = stdSinNeighbours();
   const auto first = std::find_if(all.begin(), all.end(), [&](std::uint32_t e) { return stdSinNeighbourColumn(e) >= column; });
   const auto last = std::find_if(first, all.end(), [&](std::uint32_t e) { return stdSinNeighbourColumn(e) > column; });
-  neighbours_ = std::span(first, last);
+  return {first, last};
 }
 
-void ColumnSines::fill(int first, std::span<double> out) const {
+}  // namespace
+
+ColumnSines::ColumnSines(const ToneTables& tables, std::span<const int> columns, ToneKernel kernel)
+    : kernel_(kernelOfThisProcessor(kernel)), tables_(std::make_unique_for_overwrite<RotationTables[]>(columns.size())) {
+  if (kernel_ == ToneKernel::Avx2)
+    vectorTables(tables, columns, tables_.get());
+  else
+    splitTables(tables, columns, tables_.get());
+  for (int column : columns) neighbours_.push_back(neighboursOf(column));
+}
+
+void ColumnSines::fill(std::size_t index, int first, std::span<double> out) const {
+  const RotationTables& tables = tables_[index];
   const int firstBlock = first / kSineBlockSamples;
   const int blocks = static_cast<int>(out.size()) / kSineBlockSamples;
   for (int i = 0; i < blocks; ++i) {
     double* blockOut = out.data() + i * kSineBlockSamples;
     if (kernel_ == ToneKernel::Avx2)
-      fillAvx2(firstBlock + i, blockOut);
+      fillAvx2(tables, firstBlock + i, blockOut);
     else
-      fillPlain(firstBlock + i, blockOut);
+      fillPlain(tables, firstBlock + i, blockOut);
   }
-  for (std::uint32_t entry : neighbours_) {
+  for (std::uint32_t entry : neighbours_[index]) {
     const int i = stdSinNeighbourSample(entry) - 1 - first;
     if (i < 0 || i >= static_cast<int>(out.size())) continue;
     const auto bits = std::bit_cast<std::uint64_t>(out[i]);
@@ -114,28 +142,29 @@ void ColumnSines::fill(int first, std::span<double> out) const {
   }
 }
 
-void ColumnSines::fillPlain(int block, double* out) const {
-  const DoubleDouble blockSine{tables_.blockSinHi[block], tables_.blockSinLo[block]};
-  const DoubleDouble blockCosine{tables_.blockCosHi[block], tables_.blockCosLo[block]};
+void ColumnSines::fillPlain(const RotationTables& tables, int block, double* out) const {
+  const DoubleDouble blockSine{tables.blockSinHi[block], tables.blockSinLo[block]};
+  const DoubleDouble blockCosine{tables.blockCosHi[block], tables.blockCosLo[block]};
   for (int b = 0; b < kSineBlockSamples; ++b) {
-    const DoubleDouble p = SplitProduct{}(blockSine.hi, tables_.cosHi[b]);
-    const DoubleDouble q = SplitProduct{}(blockCosine.hi, tables_.sinHi[b]);
+    const DoubleDouble p = SplitProduct{}(blockSine.hi, tables.cosHi[b]);
+    const DoubleDouble q = SplitProduct{}(blockCosine.hi, tables.sinHi[b]);
     const DoubleDouble leading = twoSum(p.hi, q.hi);
     const double trailing = ((p.lo + q.lo) + leading.lo) +
-                            ((blockSine.hi * tables_.cosLo[b] + blockSine.lo * tables_.cosHi[b]) +
-                             (blockCosine.hi * tables_.sinLo[b] + blockCosine.lo * tables_.sinHi[b]));
+                            ((blockSine.hi * tables.cosLo[b] + blockSine.lo * tables.cosHi[b]) +
+                             (blockCosine.hi * tables.sinLo[b] + blockCosine.lo * tables.sinHi[b]));
     out[b] = leading.hi + trailing;
   }
 }
 
 #ifdef CASCATA_HAVE_AVX2_PATH
 // The same four at a time, the exact products from fused multiply-adds.
-__attribute__((target("avx2,fma"))) void ColumnSines::fillAvx2(int block, double* out) const {
-  const __m256d sh = _mm256_set1_pd(tables_.blockSinHi[block]), sl = _mm256_set1_pd(tables_.blockSinLo[block]);
-  const __m256d ch = _mm256_set1_pd(tables_.blockCosHi[block]), cl = _mm256_set1_pd(tables_.blockCosLo[block]);
+__attribute__((target("avx2,fma"))) void ColumnSines::fillAvx2(const RotationTables& tables, int block,
+                                                                double* out) const {
+  const __m256d sh = _mm256_set1_pd(tables.blockSinHi[block]), sl = _mm256_set1_pd(tables.blockSinLo[block]);
+  const __m256d ch = _mm256_set1_pd(tables.blockCosHi[block]), cl = _mm256_set1_pd(tables.blockCosLo[block]);
   for (int b = 0; b < kSineBlockSamples; b += 4) {
-    const __m256d bsh = _mm256_loadu_pd(tables_.sinHi.data() + b), bsl = _mm256_loadu_pd(tables_.sinLo.data() + b);
-    const __m256d bch = _mm256_loadu_pd(tables_.cosHi.data() + b), bcl = _mm256_loadu_pd(tables_.cosLo.data() + b);
+    const __m256d bsh = _mm256_loadu_pd(tables.sinHi.data() + b), bsl = _mm256_loadu_pd(tables.sinLo.data() + b);
+    const __m256d bch = _mm256_loadu_pd(tables.cosHi.data() + b), bcl = _mm256_loadu_pd(tables.cosLo.data() + b);
     const __m256d p = _mm256_mul_pd(sh, bch), pLo = _mm256_fmsub_pd(sh, bch, p);
     const __m256d q = _mm256_mul_pd(ch, bsh), qLo = _mm256_fmsub_pd(ch, bsh, q);
     const __m256d leading = _mm256_add_pd(p, q);
@@ -150,7 +179,9 @@ __attribute__((target("avx2,fma"))) void ColumnSines::fillAvx2(int block, double
   }
 }
 #else
-void ColumnSines::fillAvx2(int block, double* out) const { fillPlain(block, out); }
+void ColumnSines::fillAvx2(const RotationTables& tables, int block, double* out) const {
+  fillPlain(tables, block, out);
+}
 #endif
 
 }  // namespace cascata::politon

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "politon/sound_size.hpp"
 #include "politon/tone_kernel.hpp"
@@ -20,7 +22,7 @@ struct RotationTables {
   std::array<double, kSineBlocks> blockSinHi, blockSinLo, blockCosHi, blockCosLo;
 };
 
-// sin(n step) for n = 1..4000 of one tone column: the very doubles std::sin(n * step) gave
+// sin(n step) for n = 1..4000 of some tone columns: the very doubles std::sin(n * step) gave
 // the program's first sounds, on every system, at a fraction of the cost (std::sin takes
 // some 12 ns a value). A value is one angle sum,
 // sin((80a + b) step) = sin(80a step) cos(b step) + cos(80a step) sin(b step), carried in
@@ -31,21 +33,22 @@ struct RotationTables {
 // The tests compare every value with std::sin.
 class ColumnSines {
  public:
-  // Column c = 1..88, with its tone step from tables; kernel where this processor runs it,
-  // the plain one otherwise.
-  ColumnSines(const ToneTables& tables, int column, ToneKernel kernel);
+  // Columns c = 1..88, with their tone steps from tables; kernel where this processor runs
+  // it, the plain one otherwise.
+  ColumnSines(const ToneTables& tables, std::span<const int> columns, ToneKernel kernel);
 
-  // out[i] = sin((first + 1 + i) step); first and out.size() are whole blocks.
-  void fill(int first, std::span<double> out) const;
+  // out[i] = sin((first + 1 + i) step) of the column at position index of those given;
+  // first and out.size() are whole blocks.
+  void fill(std::size_t index, int first, std::span<double> out) const;
   ToneKernel kernel() const { return kernel_; }
 
  private:
-  void fillPlain(int block, double* out) const;
-  void fillAvx2(int block, double* out) const;
+  void fillPlain(const RotationTables& tables, int block, double* out) const;
+  void fillAvx2(const RotationTables& tables, int block, double* out) const;
 
   ToneKernel kernel_;
-  RotationTables tables_;
-  std::span<const std::uint32_t> neighbours_;  // this column's entries
+  std::unique_ptr<RotationTables[]> tables_;  // each column's, all written before they are read
+  std::vector<std::span<const std::uint32_t>> neighbours_;  // each column's entries
 };
 
 }  // namespace cascata::politon

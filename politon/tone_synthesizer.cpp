@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,18 +63,17 @@ class Synthesis {
         rows_(rows),
         lit_(matrix, rows),
         fade_(rowFade(tables)),
-        sines_(lit_.columns.size()),
+        sines_(tables, lit_.columns, kernel_),
         samples_(std::make_unique_for_overwrite<std::int16_t[]>(static_cast<std::size_t>(soundSamples(rows)))),
         peaks_(static_cast<std::size_t>(rows) * kStretches) {
-    for (std::size_t i = 0; i < lit_.columns.size(); ++i) sines_[i].emplace(tables, lit_.columns[i], kernel_);
   }
 
   // Stretch s of every row.
   void sumStretch(int stretch) {
     const int first = stretch * kStretchSamples;
     std::array<double, kToneColumns * kStretchSamples> sines;
-    for (std::size_t i = 0; i < sines_.size(); ++i)
-      sines_[i]->fill(first, std::span(sines.data() + i * kStretchSamples, kStretchSamples));
+    for (std::size_t i = 0; i < lit_.columns.size(); ++i)
+      sines_.fill(i, first, std::span(sines.data() + i * kStretchSamples, kStretchSamples));
     std::array<float, kStretchSamples> sums;
     std::array<const double*, kToneColumns> rowSines;
     for (std::int32_t r = 1; r <= rows_; ++r) {
@@ -105,7 +103,7 @@ class Synthesis {
   std::int32_t rows_;
   LitColumns lit_;
   std::array<float, kRowSamples> fade_;
-  std::vector<std::optional<ColumnSines>> sines_;  // of lit_.columns
+  ColumnSines sines_;  // of lit_.columns
   std::unique_ptr<std::int16_t[]> samples_;  // every sample is written before it is read
   std::vector<StretchPeaks> peaks_;  // row-major
 };

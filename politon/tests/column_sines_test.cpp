@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,13 +15,13 @@ namespace {
 
 // Every sine the program can ask for, column 1 to 88, n = 1 to 4000, in that order.
 std::vector<double> everySine(ToneKernel kernel) {
-  const ToneTables tables = makeToneTables();
+  std::vector<int> columns(kToneColumns);
+  for (int c = 1; c <= kToneColumns; ++c) columns[c - 1] = c;
+  const ColumnSines all(makeToneTables(), columns, kernel);
+  EXPECT_EQ(all.kernel(), kernel);
   std::vector<double> sines(kToneColumns * kRowSamples);
-  for (int c = 1; c <= kToneColumns; ++c) {
-    const ColumnSines column(tables, c, kernel);
-    EXPECT_EQ(column.kernel(), kernel);
-    column.fill(0, std::span(sines).subspan((c - 1) * kRowSamples, kRowSamples));
-  }
+  for (int c = 1; c <= kToneColumns; ++c)
+    all.fill(c - 1, 0, std::span(sines).subspan((c - 1) * kRowSamples, kRowSamples));
   return sines;
 }
 
@@ -49,16 +50,21 @@ TEST(ColumnSinesTest, EverySineOfEveryColumnIsTheDoubleGlibcsStdSinGives) {
   }
 }
 
-// A stretch from the middle of the row (column 4, n = 1281..1440, where n = 1309 is one of
-// the C library's neighbours) is the same as that part of the whole row.
-TEST(ColumnSinesTest, AStretchIsThatPartOfTheRow) {
-  const ToneTables tables = makeToneTables();
+// A few columns, not four to a lane, each the same as among all 88; a stretch from the
+// middle of the row (column 4, n = 1281..1440, where n = 1309 is one of the C library's
+// neighbours) is that part of the whole row.
+TEST(ColumnSinesTest, AnyColumnsAndAnyStretchGiveTheSameSines) {
+  const std::vector<int> columns = {4, 17, 88, 1, 50};
   for (ToneKernel kernel : kernelsOfThisProcessor()) {
-    const ColumnSines sines(tables, 4, kernel);
+    const std::vector<double> all = everySine(kernel);
+    const ColumnSines some(makeToneTables(), columns, kernel);
     std::vector<double> row(kRowSamples), stretch(2 * kSineBlockSamples);
-    sines.fill(0, row);
-    sines.fill(16 * kSineBlockSamples, stretch);
-    for (std::size_t i = 0; i < stretch.size(); ++i) EXPECT_EQ(stretch[i], row[16 * kSineBlockSamples + i]) << i;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      some.fill(i, 0, row);
+      EXPECT_TRUE(std::equal(row.begin(), row.end(), all.begin() + (columns[i] - 1) * kRowSamples)) << columns[i];
+    }
+    some.fill(0, 16 * kSineBlockSamples, stretch);
+    for (std::size_t i = 0; i < stretch.size(); ++i) EXPECT_EQ(stretch[i], all[3 * kRowSamples + 1280 + i]) << i;
   }
 }
 
