@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace cascata::dev {
 
@@ -99,7 +100,7 @@ void XmsDriver::allocate(machine::Registers& registers) {
   std::uint32_t cursorKb = 0;
   for (const auto& [startKb, lengthKb] : used) {
     if (startKb - cursorKb >= wantedKb) {
-      blocks_.emplace(handle, Block{cursorKb, wantedKb, std::vector<std::uint8_t>(std::size_t{wantedKb} * 1024, 0)});
+      blocks_.emplace(handle, Block{cursorKb, wantedKb, rt::ZeroedArray<std::uint8_t>(std::size_t{wantedKb} * 1024)});
       registers.ax = 1;
       registers.dx = handle;
       registers.setBl(0);
@@ -131,7 +132,7 @@ std::uint8_t* XmsDriver::locate(std::uint16_t handle, std::uint32_t offset, std:
     error = isSource ? kBadSourceHandle : kBadDestHandle;
     return nullptr;
   }
-  std::vector<std::uint8_t>& bytes = found->second.bytes;
+  rt::ZeroedArray<std::uint8_t>& bytes = found->second.bytes;
   if (offset > bytes.size()) {
     error = isSource ? kBadSourceOffset : kBadDestOffset;
     return nullptr;

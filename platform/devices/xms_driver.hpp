@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <vector>
 
 #include "platform/machine/cpu.hpp"
 #include "platform/machine/memory.hpp"
+#include "platform/runtime/zeroed_array.hpp"
 
 namespace cascata::dev {
 
@@ -31,7 +31,7 @@ class XmsDriver {
   struct Block {
     std::uint32_t startKb;
     std::uint32_t sizeKb;
-    std::vector<std::uint8_t> bytes;
+    rt::ZeroedArray<std::uint8_t> bytes;  // a block of hundreds of KB: its pages cost only once used
   };
   void multiplex(machine::Registers& registers);
   void call(machine::Registers& registers);
