@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "fotosom/vector_unit.hpp"
+#include "platform/runtime/vector_unit.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -35,7 +35,7 @@ std::int32_t largestValue(std::span<const std::int32_t> values, std::int32_t atL
   std::int32_t largest = atLeast;
   std::size_t done = 0;
 #ifdef CASCATA_HAVE_AVX2_PATH
-  if (withAvx2 && processorRunsAvx2()) done = largestAvx2(values, largest);
+  if (withAvx2 && rt::processorRunsAvx2()) done = largestAvx2(values, largest);
 #else
   (void)withAvx2;
 #endif

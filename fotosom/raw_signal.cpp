@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fotosom/vector_unit.hpp"
+#include "platform/runtime/vector_unit.hpp"
 #include "platform/runtime/rounding.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -206,7 +206,7 @@ RawSignal::RawSignal(const SynthesisPlan& plan, const SynthesisTables& tables, c
   for (int m = 0; m < plan.samplesPerSegment; ++m)
     rampAt_[m] =
         tables.ramp[static_cast<std::size_t>(rt::roundHalfEven((m + 1) * static_cast<double>(plan.rampPerSample)))];
-  if (kernel == SumKernel::Avx2 && processorRunsAvx2() && phasesFitFixedPoint()) kernel_ = SumKernel::Avx2;
+  if (kernel == SumKernel::Avx2 && rt::processorRunsAvx2() && phasesFitFixedPoint()) kernel_ = SumKernel::Avx2;
 }
 
 bool RawSignal::phasesFitFixedPoint() const {
@@ -218,7 +218,7 @@ bool RawSignal::phasesFitFixedPoint() const {
 
 std::vector<SumKernel> RawSignal::kernelsOfThisProcessor() {
   std::vector<SumKernel> kernels{SumKernel::Plain};
-  if (processorRunsAvx2()) kernels.push_back(SumKernel::Avx2);
+  if (rt::processorRunsAvx2()) kernels.push_back(SumKernel::Avx2);
   return kernels;
 }
 

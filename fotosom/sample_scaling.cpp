@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "fotosom/vector_unit.hpp"
+#include "platform/runtime/vector_unit.hpp"
 #include "soundfile/level_adjuster.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -47,7 +47,7 @@ __attribute__((target("avx2"))) std::size_t scaleAvx2(std::span<const std::int32
 void scaleToSamples(std::span<const std::int32_t> raw, double gain, std::span<std::int16_t> samples, bool withAvx2) {
   std::size_t done = 0;
 #ifdef CASCATA_HAVE_AVX2_PATH
-  if (withAvx2 && processorRunsAvx2()) done = scaleAvx2(raw, gain, samples);
+  if (withAvx2 && rt::processorRunsAvx2()) done = scaleAvx2(raw, gain, samples);
 #else
   (void)withAvx2;
 #endif

@@ -1,6 +1,6 @@
-#include "fotosom/vector_unit.hpp"
+#include "platform/runtime/vector_unit.hpp"
 
-namespace cascata::fotosom {
+namespace cascata::rt {
 
 bool processorRunsAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,4 +11,4 @@ bool processorRunsAvx2() {
 #endif
 }
 
-}  // namespace cascata::fotosom
+}  // namespace cascata::rt
