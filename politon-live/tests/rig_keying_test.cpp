@@ -68,27 +68,10 @@ TEST(RigKeyedTransmission, TheRigIsKeyedForTheTonesAndReleasedHoweverTheTransmis
 }
 #endif
 
-// COM2 keyed through rigctld, each change of the lines heard by the keyer before the program
-// goes on. On the virtual clock a whole transmission passes in less wall time than the keyer's
-// thread may take to wake, which would then see no change at all.
-struct SettledRigPort final : dev::SerialLink {
-  explicit SettledRigPort(host::RigctldKeyer& rigKeyer) : keyer(rigKeyer), port(nullptr, rigKeyer, 2) {}
-  void setControlLines(bool dtr, bool rts) override {
-    port.setControlLines(dtr, rts);
-    keyer.settle();
-  }
-  dev::ModemInputs inputLines() override { return port.inputLines(); }
-  void sendByte(std::uint8_t value) override { port.sendByte(value); }
-  dev::LinkFault fault() const override { return port.fault(); }
-
-  host::RigctldKeyer& keyer;
-  host::RigKeyedSerial port;
-};
-
 TEST(RigKeyedTransmission, WithoutTheDaemonOneLineSaysSoAndTheStationGoesOn) {
   const test_support::DeadLoopbackPort nobodyListens;
   host::RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
-  SettledRigPort com2(keyer);
+  host::RigKeyedSerial com2(nullptr, keyer, 2);
   host::HeadlessSession session("wait 300\ntype HI\nkey Home\nwait 20000\ntype HI\nkey Home\nwait 20000\nkey Esc\n",
                                 "politon-live", testing::stationDevices());
   session.pc().devices.attachSerial(1, &com2);

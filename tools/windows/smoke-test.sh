@@ -45,28 +45,12 @@ run() {
   [ $before = 0 ] || failed=1
 }
 
-run fotosom fotosom "key Enter
-key Enter
-type 2000
-key Enter
-type 150
-key Enter
-type px0aaa
-key Enter
-key W
-key Enter
-" "$root/examples/px0aaa.bmp"
-run fotosom fotosom-mmv "key Enter
-key Enter
-type 2000
-key Enter
-type 150
-key Enter
-type px0aaa
-key Enter
-key M
-key Enter
-" "$root/examples/px0aaa.bmp"
+# fotosom's answers for the sample picture: 2000 Hz wide, 150 ms a row, written as WAV (W) or MMV (M).
+fotosom_keys() {
+  printf 'key Enter\nkey Enter\ntype 2000\nkey Enter\ntype 150\nkey Enter\ntype px0aaa\nkey Enter\nkey %s\nkey Enter\n' "$1"
+}
+run fotosom fotosom "$(fotosom_keys W)" "$root/examples/px0aaa.bmp"
+run fotosom fotosom-mmv "$(fotosom_keys M)" "$root/examples/px0aaa.bmp"
 run politon politon "wait 1000
 key 2
 type CQDX
