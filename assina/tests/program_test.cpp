@@ -10,7 +10,7 @@
 #include "assina/id_sound.hpp"
 #include "assina/tests/settings_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 
 namespace cascata::assina {
 namespace {

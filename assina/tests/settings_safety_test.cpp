@@ -12,7 +12,7 @@
 
 #include "assina/assina_program.hpp"
 #include "assina/tests/settings_fixture.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "platform/runtime/edit_lock.hpp"
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/host_features.hpp"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "bmp_fixture.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
 

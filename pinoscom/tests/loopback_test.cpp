@@ -5,9 +5,9 @@
 #include <string>
 
 #include "pinoscom/tester.hpp"
-#include "platform/host/dumps.hpp"
-#include "platform/host/headless_backend.hpp"
-#include "platform/host/script.hpp"
+#include "platform/host/headless/dumps.hpp"
+#include "platform/host/headless/headless_backend.hpp"
+#include "platform/host/headless/script.hpp"
 #include "platform/host/serial/loopback_serial.hpp"
 #include "tests/support/temp_folder.hpp"
 

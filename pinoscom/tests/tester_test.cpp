@@ -8,8 +8,8 @@
 
 #include "pinoscom/port_table.hpp"
 #include "pinoscom/tester.hpp"
-#include "platform/host/headless_backend.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_backend.hpp"
+#include "platform/host/headless/headless_session.hpp"
 
 namespace cascata::pinoscom {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/host/headless_backend.hpp"
+#include "platform/host/headless/headless_backend.hpp"
 #include "platform/host/station_config.hpp"
 #include "platform/host/terminal/terminal_backend.hpp"
-#include "platform/host/window_backend.hpp"
+#include "platform/host/window/window_backend.hpp"
 
 namespace cascata::host {
 

@@ -6,7 +6,7 @@
 #include "platform/host/audio/audio_backend.hpp"
 #include "platform/host/display_table.hpp"
 #include "platform/host/environment.hpp"
-#include "platform/host/script.hpp"
+#include "platform/host/headless/script.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 
 namespace cascata::host {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/audio/wav_audio.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "politon-live/live_screen.hpp"
 #include "politon-live/live_program.hpp"
 #include "politon-live/tests/live_fixture.hpp"

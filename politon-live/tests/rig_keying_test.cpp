@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "politon-live/live_program.hpp"
 #include "politon-live/tests/station_fixture.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "politon/playback_run.hpp"
 #include "politon/tests/audio_fixture.hpp"
 #include "sounddrv/sb_driver.hpp"

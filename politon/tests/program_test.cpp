@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/audio/wav_audio.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "politon/block_buffer.hpp"
 #include "politon/credits.hpp"
 #include "politon/peak_trace.hpp"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/host/audio/sdl_audio.hpp"
-#include "platform/host/headless_session.hpp"
-#include "platform/host/window_backend.hpp"
+#include "platform/host/headless/headless_session.hpp"
+#include "platform/host/window/window_backend.hpp"
 #include "politon/politon_program.hpp"
 #include "politon/tests/politon_fixture.hpp"
 #include "tests/support/wine.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "riscotom/canvas.hpp"
 #include "riscotom/canvas_window.hpp"
 #include "riscotom/editor_screen.hpp"

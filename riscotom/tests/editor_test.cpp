@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host/render.hpp"
+#include "platform/host/window/render.hpp"
 #include "riscotom/palette.hpp"
 #include "riscotom/tests/editor_fixture.hpp"
 #include "tests/support/temp_folder.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/host/quiet_stderr.hpp"
-#include "platform/host/sdl_library.hpp"
+#include "platform/host/window/quiet_stderr.hpp"
+#include "platform/host/window/sdl_library.hpp"
 
 #include "platform/runtime/operator_channel.hpp"
 

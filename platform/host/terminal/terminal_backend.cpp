@@ -4,7 +4,7 @@
 
 #include "platform/host/terminal/host_terminal.hpp"
 #include "platform/host/terminal/terminal_painter.hpp"
-#include "platform/host/window_pacing.hpp"
+#include "platform/host/window/window_pacing.hpp"
 
 namespace cascata::host {
 

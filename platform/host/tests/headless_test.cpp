@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "platform/host/tests/png_reader.hpp"
 #include "tests/support/temp_folder.hpp"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/render.hpp"
+#include "platform/host/window/render.hpp"
 
 namespace cascata::host::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/script.hpp"
+#include "platform/host/headless/script.hpp"
 
 namespace cascata::host {
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/host/window_display.hpp"
-#include "platform/host/script.hpp"
+#include "platform/host/window/window_display.hpp"
+#include "platform/host/headless/script.hpp"
 
 #include <gtest/gtest.h>
 

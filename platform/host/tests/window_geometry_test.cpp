@@ -1,4 +1,4 @@
-#include "platform/host/window_geometry.hpp"
+#include "platform/host/window/window_geometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/dumps.hpp"
+#include "platform/host/headless/dumps.hpp"
 
 namespace cascata::host {
 

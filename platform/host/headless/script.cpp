@@ -1,4 +1,4 @@
-#include "platform/host/script.hpp"
+#include "platform/host/headless/script.hpp"
 
 #include <array>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/host/display_backend.hpp"
-#include "platform/host/script.hpp"
+#include "platform/host/headless/script.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host/render.hpp"
+#include "platform/host/window/render.hpp"
 
 namespace cascata::host {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/host/display_backend.hpp"
-#include "platform/host/script_player.hpp"
-#include "platform/host/window_pacing.hpp"
-#include "platform/host/window_view.hpp"
+#include "platform/host/headless/script_player.hpp"
+#include "platform/host/window/window_pacing.hpp"
+#include "platform/host/window/window_view.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {

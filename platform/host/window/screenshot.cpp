@@ -1,4 +1,4 @@
-#include "platform/host/screenshot.hpp"
+#include "platform/host/window/screenshot.hpp"
 
 #include <png.h>
 

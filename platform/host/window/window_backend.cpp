@@ -1,6 +1,6 @@
-#include "platform/host/window_backend.hpp"
+#include "platform/host/window/window_backend.hpp"
 
-#include "platform/host/window_display.hpp"
+#include "platform/host/window/window_display.hpp"
 
 namespace cascata::host {
 

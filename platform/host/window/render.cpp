@@ -1,4 +1,4 @@
-#include "platform/host/render.hpp"
+#include "platform/host/window/render.hpp"
 
 #include <array>
 

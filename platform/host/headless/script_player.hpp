@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/script.hpp"
+#include "platform/host/headless/script.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {

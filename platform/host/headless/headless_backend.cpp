@@ -1,4 +1,4 @@
-#include "platform/host/headless_backend.hpp"
+#include "platform/host/headless/headless_backend.hpp"
 
 #include "platform/runtime/operator_channel.hpp"
 

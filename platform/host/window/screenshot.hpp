@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/host/render.hpp"
+#include "platform/host/window/render.hpp"
 
 namespace cascata::host {
 

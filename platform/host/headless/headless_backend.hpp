@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/host/display_backend.hpp"
-#include "platform/host/script_player.hpp"
+#include "platform/host/headless/script_player.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {

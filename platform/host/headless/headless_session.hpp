@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/host/audio/audio_backend.hpp"
-#include "platform/host/headless_backend.hpp"
+#include "platform/host/headless/headless_backend.hpp"
 #include "platform/pc.hpp"
 #include "platform/runtime/runtime.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/host/key_mapping.hpp"
+#include "platform/host/window/key_mapping.hpp"
 
 #include "platform/console/keyboard.hpp"
 #include "platform/host/typed_text.hpp"

@@ -1,4 +1,4 @@
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 
 #include <stdexcept>
 

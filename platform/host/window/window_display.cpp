@@ -1,13 +1,13 @@
-#include "platform/host/window_display.hpp"
+#include "platform/host/window/window_display.hpp"
 
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
 
-#include "platform/host/key_mapping.hpp"
-#include "platform/host/quiet_stderr.hpp"
-#include "platform/host/sdl_library.hpp"
+#include "platform/host/window/key_mapping.hpp"
+#include "platform/host/window/quiet_stderr.hpp"
+#include "platform/host/window/sdl_library.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {

@@ -1,4 +1,4 @@
-#include "platform/host/window_pacing.hpp"
+#include "platform/host/window/window_pacing.hpp"
 
 #include <algorithm>
 

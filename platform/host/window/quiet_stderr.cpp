@@ -1,4 +1,4 @@
-#include "platform/host/quiet_stderr.hpp"
+#include "platform/host/window/quiet_stderr.hpp"
 
 #include <fcntl.h>
 #ifdef _WIN32

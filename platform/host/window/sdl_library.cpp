@@ -1,4 +1,4 @@
-#include "platform/host/sdl_library.hpp"
+#include "platform/host/window/sdl_library.hpp"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "platform/host/window_view.hpp"
+#include "platform/host/window/window_view.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "platform/host/sdl_library.hpp"
+#include "platform/host/window/sdl_library.hpp"
 
 namespace cascata::host {
 

@@ -1,9 +1,9 @@
-#include "platform/host/script_player.hpp"
+#include "platform/host/headless/script_player.hpp"
 
 #include <fstream>
 
-#include "platform/host/dumps.hpp"
-#include "platform/host/screenshot.hpp"
+#include "platform/host/headless/dumps.hpp"
+#include "platform/host/window/screenshot.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {

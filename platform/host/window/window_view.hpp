@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/render.hpp"
-#include "platform/host/window_geometry.hpp"
+#include "platform/host/window/render.hpp"
+#include "platform/host/window/window_geometry.hpp"
 
 namespace cascata::host {
 
