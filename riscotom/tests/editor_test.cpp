@@ -5,6 +5,7 @@
 #include "platform/host/window/render.hpp"
 #include "riscotom/palette.hpp"
 #include "riscotom/tests/editor_fixture.hpp"
+#include "tests/support/checksum.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::riscotom {
@@ -130,6 +131,23 @@ TEST_F(EditorTest, ThePointerIsDrawnOverTheScreenButNeverReadBack) {
   host::RgbImage withPointer = host::renderScreen(pc.screen, pointer);
   EXPECT_NE(plain.rgb, withPointer.rgb);
   EXPECT_EQ(pc.graphics.pixel(pointer.x + 1, pointer.y + 1), kWhite);
+}
+
+// The screens as they were when these sums were taken; the help area and a pressed button are
+// the interleave fill of the old graphics library (rows CC 33).
+TEST_F(EditorTest, TheScreensAreTheOnesTheyAlwaysWere) {
+  struct Case {
+    std::string script;
+    std::uint64_t screen;
+  };
+  const std::vector<Case> cases = {
+      {"wait 50\n", 10785543479577134322ull},
+      {clickButton(kDraw) + markCell(12, 30) + moveTo(cellX(40), cellY(20)), 6014718449192421014ull},
+      {clickButton(kHelp) + "wait 300\n", 2274952858715789786ull}};
+  for (const Case& c : cases) {
+    EditorRun run(c.script + "key Esc\n");
+    EXPECT_EQ(test_support::checksum(run.pc().screen.pixels()), c.screen) << c.script;
+  }
 }
 
 }  // namespace

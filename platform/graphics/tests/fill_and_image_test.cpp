@@ -73,6 +73,18 @@ TEST_F(FloodFillTest, PatternedFillsTerminateAndCoverExactlyTheRegion) {
   }
 }
 
+// The interleave fill is pairs of pixels on, pairs off, shifted by two on every other row (rows
+// CC 33), laid on the screen's own grid wherever the bar starts.
+TEST_F(GraphicsTest, TheInterleaveFillIsPairsOfPixelsShiftedOnAlternateRows) {
+  graphics.setFillStyle(FillPattern::Interleave, 1);
+  graphics.bar(3, 5, 20, 12);
+  for (int y = 5; y <= 12; ++y)
+    for (int x = 3; x <= 20; ++x) {
+      const std::uint8_t row = y % 2 == 0 ? 0xCC : 0x33;
+      ASSERT_EQ(graphics.pixel(x, y), ((row >> (7 - x % 8)) & 1) != 0 ? 1 : 0) << x << "," << y;
+    }
+}
+
 TEST_F(FloodFillTest, ABorderColourFillAroundTheFrameDoesNotLeakIn) {
   // A fill whose colour equals the border colour, as a cell painted dark grey would be.
   graphics.setFillStyle(FillPattern::Interleave, 8);
