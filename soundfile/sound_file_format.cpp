@@ -1,5 +1,7 @@
 #include "soundfile/sound_file_format.hpp"
 
+#include <algorithm>
+
 namespace cascata::soundfile {
 
 namespace {
@@ -22,7 +24,9 @@ std::string soundFileName(SoundFileKind kind, std::string_view stem) {
   return std::string(stem) + (kind == SoundFileKind::Mmv ? ".mmv" : ".wav");
 }
 
-std::vector<std::uint8_t> soundFileHeader(SoundFileKind kind, std::uint32_t sampleCount) {
+bool isWavRate(std::uint32_t rateHz) { return std::ranges::find(kWavRatesHz, rateHz) != kWavRatesHz.end(); }
+
+std::vector<std::uint8_t> soundFileHeader(SoundFileKind kind, std::uint32_t sampleCount, std::uint32_t rateHz) {
   std::vector<std::uint8_t> bytes;
   if (kind == SoundFileKind::Mmv) {
     putWord(bytes, 0xAA55);
@@ -38,8 +42,8 @@ std::vector<std::uint8_t> soundFileHeader(SoundFileKind kind, std::uint32_t samp
   putLong(bytes, 16);
   putWord(bytes, 1);  // integer PCM
   putWord(bytes, 1);  // mono
-  putLong(bytes, kSampleRateHz);
-  putLong(bytes, kSampleRateHz * kBytesPerSample);
+  putLong(bytes, rateHz);
+  putLong(bytes, rateHz * kBytesPerSample);
   putWord(bytes, kBytesPerSample);
   putWord(bytes, 16);
   putTag(bytes, "data");

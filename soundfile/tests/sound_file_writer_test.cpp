@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/tone_level.hpp"
 
 namespace cascata::soundfile {
 namespace {
@@ -37,11 +38,11 @@ class SoundFileWriterTest : public ::testing::Test {
 
   // Writes the samples in blocks of blockSize; gives the program's exit status.
   int write(SoundFileKind kind, const std::string& fileStem, std::uint32_t declared,
-            const std::vector<std::int16_t>& samples, std::size_t blockSize) {
+            const std::vector<std::int16_t>& samples, std::size_t blockSize, std::uint32_t rateHz = kSampleRateHz) {
     rt::Runtime runtime("soundfile_test", std::make_unique<rt::VirtualClock>());
     return runtime.run([&] {
       SoundFileWriter writer(runtime);
-      writer.open(kind, fileStem, declared);
+      writer.open(kind, fileStem, declared, rateHz);
       for (std::size_t at = 0; at < samples.size(); at += blockSize)
         writer.writeSamples(std::span(samples).subspan(at, std::min(blockSize, samples.size() - at)));
       writer.close();
@@ -100,6 +101,45 @@ TEST_F(SoundFileWriterTest, SamplesAreLittleEndianInOrderWhateverTheBlockSize) {
   EXPECT_EQ(first[6], 0xFF);
   EXPECT_EQ(first[7], 0x7F);
   EXPECT_EQ(static_cast<std::int16_t>(wordAt(first, 4 + 2 * 600)), 100);
+}
+
+TEST_F(SoundFileWriterTest, AWavAtAnyRateHoldsTheSameToneAndAtTheSamplesRateTheSamplesThemselves) {
+  constexpr double kToneHz = 2300, kAmplitude = 12000;
+  const std::vector<std::int16_t> tone = test_support::sineSamples(kToneHz, 11025, 22050 + 3, kAmplitude);
+  for (std::uint32_t rateHz : kWavRatesHz) {
+    ASSERT_EQ(write(SoundFileKind::Wav, stem("r"), std::uint32_t(tone.size()), tone, 1000, rateHz), 0) << rateHz;
+    auto wav = readAll(folder_.path() / "r.wav");
+    const std::uint32_t dataBytes = longAt(wav, 40);
+    EXPECT_EQ(wav.size(), 44 + std::size_t(dataBytes)) << rateHz;
+    EXPECT_EQ(longAt(wav, 4), dataBytes + 36) << rateHz;
+    EXPECT_EQ(longAt(wav, 24), rateHz);
+    EXPECT_EQ(longAt(wav, 28), 2 * rateHz);
+    // Two seconds at every rate, to the nearest sample.
+    EXPECT_EQ(dataBytes / 2, (std::uint64_t(tone.size()) * rateHz + 11025 / 2) / 11025) << rateHz;
+    std::vector<std::int16_t> samples(dataBytes / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(wordAt(wav, 44 + 2 * i));
+    if (rateHz == kSampleRateHz) {
+      EXPECT_EQ(samples, tone) << "at the samples' own rate nothing is converted";
+      continue;
+    }
+    const auto middle = std::span(samples).subspan(samples.size() / 8, samples.size() * 3 / 4);
+    EXPECT_NEAR(test_support::toneLevel(middle, int(rateHz), kToneHz), kAmplitude, kAmplitude * 0.01) << rateHz;
+    for (double elsewhereHz : {700.0, 1500.0, 3000.0})
+      EXPECT_LT(test_support::toneLevel(middle, int(rateHz), elsewhereHz), 1.0) << rateHz << " at " << elsewhereHz;
+  }
+}
+
+TEST_F(SoundFileWriterTest, ARateOutsideTheListOrAnMmvAtAnotherRateIsRefusedBeforeAFileIsMade) {
+  struct Case {
+    SoundFileKind kind;
+    std::uint32_t rateHz;
+  };
+  for (Case c : {Case{SoundFileKind::Wav, 16000}, Case{SoundFileKind::Wav, 0}, Case{SoundFileKind::Mmv, 8000}}) {
+    rt::Runtime runtime("soundfile_test", std::make_unique<rt::VirtualClock>());
+    SoundFileWriter writer(runtime);
+    EXPECT_THROW(writer.open(c.kind, stem("refused"), 10, c.rateHz), std::invalid_argument) << c.rateHz;
+    EXPECT_TRUE(fs::is_empty(folder_.path())) << c.rateHz;
+  }
 }
 
 TEST_F(SoundFileWriterTest, NameIsTheStemWithTheKindsExtension) {
