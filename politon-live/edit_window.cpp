@@ -3,15 +3,16 @@
 #include <string>
 
 #include "politon-live/live_screen.hpp"
+#include "platform/console/keyboard.hpp"
 
 namespace cascata::live {
 
 namespace {
+
+using namespace con::keys;
 constexpr int kCursorColour = 2;
 constexpr int kLineStep = 19;
 constexpr int kPitch = 9;
-constexpr std::uint8_t kEnter = 13, kBackspace = 8;
-constexpr std::uint8_t kDel = 83, kUp = 72, kRight = 77, kLeft = 75, kDown = 80;
 }  // namespace
 
 void EditWindow::drawCursor(int colour) {
@@ -93,7 +94,7 @@ void EditWindow::typeCharacter(std::uint8_t key) {
 void EditWindow::HandleExtendedKey(std::uint8_t scanCode) {
   EditCursor& c = cursor;
   switch (scanCode) {
-    case kDel:
+    case kDelete:
       graphics_.setFillStyle(gfx::FillPattern::Solid, 0);
       graphics_.floodFill(388, 158, kFrameColour);
       c.CursorX = kFirstX;

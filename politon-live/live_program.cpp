@@ -11,13 +11,14 @@
 #include "politon-live/ptt.hpp"
 #include "politon-live/receive_view.hpp"
 #include "politon-live/transmitter.hpp"
+#include "platform/console/keyboard.hpp"
 
 namespace cascata::live {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kHome = 71, kF10 = 68;
+using namespace con::keys;
+
 constexpr int kShortageStatus = 2;
 // Without sound the loop keeps the pace of a capture, so that it does not spin.
 constexpr int kSilentTurnMs = 160;

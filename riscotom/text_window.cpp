@@ -8,22 +8,23 @@
 #include "riscotom/editor_screen.hpp"
 #include "riscotom/editor_state.hpp"
 #include "riscotom/palette.hpp"
+#include "platform/console/keyboard.hpp"
 
 namespace cascata::riscotom {
 
 namespace {
 
+using namespace con::keys;
+
 constexpr int kHomeX = 360, kLastX = 441, kPitch = 9, kLineStep = 19;
 constexpr int kBottomLineY = 420, kTopLineY = 382;
-constexpr std::uint8_t kEsc = 27, kEnter = 13, kBackspace = 8;
-constexpr std::uint8_t kDel = 83, kUp = 72, kRight = 77, kLeft = 75, kDown = 80;
 
 void eraseCursor(Editor& editor) { drawCursorBox(editor, editor.cursor.x, editor.cursor.y, kBlack); }
 
 void extendedKey(Editor& editor, std::uint8_t scan) {
   TextCursor& cursor = editor.cursor;
   switch (scan) {
-    case kDel: clearTextWindow(editor); return;
+    case kDelete: clearTextWindow(editor); return;
     case kUp:
       if (cursor.lineY <= kTopLineY) return;
       eraseCursor(editor);

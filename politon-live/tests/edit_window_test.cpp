@@ -5,11 +5,13 @@
 #include "politon-live/edit_window.hpp"
 #include "politon-live/live_screen.hpp"
 #include "politon-live/tests/live_fixture.hpp"
+#include "platform/console/keyboard.hpp"
 
 namespace cascata::live {
 namespace {
 
-constexpr std::uint8_t kDel = 83, kUp = 72, kRight = 77, kDown = 80;
+using namespace con::keys;
+
 
 struct EditBench {
   EditBench() { drawLiveScreen(drawing.pc.graphics, "credits"); }
@@ -44,7 +46,7 @@ TEST_F(Editing, TheCursorFollowsTheKeysAsTheWindowIsLaidOut) {
       {"Backspace at the start of line 1", "\b", 0, 397, 206, 206},
       {"Backspace inside a line", "AB\b", 0, 406, 205, 206},
       {"Enter on line 3 does nothing", "\r\r\r", 0, 397, 168, 168},
-      {"Del from line 3", "\r\rABC", kDel, 397, 206, 206},
+      {"Del from line 3", "\r\rABC", kDelete, 397, 206, 206},
       {"Up from line 1", "AB", kUp, 415, 185, 187},
       {"Down on line 1 does nothing", "", kDown, 397, 206, 206},
       {"Right stops at the tenth place", "ABCDEFGHI", kRight, 478, 197, 206},
