@@ -9,6 +9,7 @@
 #include "fotosom/synthesis_plan.hpp"
 #include "platform/runtime/rounding.hpp"
 #include "synthesis_fixture.hpp"
+#include "tests/support/tone_measure.hpp"
 
 namespace cascata::fotosom {
 namespace {
@@ -214,19 +215,6 @@ TEST(RawSignalTest, ABlackRowBetweenBrightRowsIsSilenceAtItsMoment) {
   EXPECT_GE(envelopeAt(raw, 9 * n - n / 4, 20), 2000);
 }
 
-// Energy of one frequency over a Hann-windowed stretch, by Goertzel's recurrence.
-double toneEnergy(const std::vector<std::int32_t>& raw, std::size_t begin, std::size_t length, double frequencyHz) {
-  const double w = 2 * std::numbers::pi * frequencyHz / 11025.0;
-  const double coefficient = 2 * std::cos(w);
-  double s1 = 0, s2 = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (length - 1));
-    const double s0 = raw[begin + i] * hann + coefficient * s1 - s2;
-    s2 = s1;
-    s1 = s0;
-  }
-  return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-}
 
 TEST(RawSignalTest, TheSpectrumOfTheSoundDrawsThePicture) {
   // Diagonal bars of two widths, so that a mirrored or shifted picture would not pass.
@@ -241,7 +229,7 @@ TEST(RawSignalTest, TheSpectrumOfTheSoundDrawsThePicture) {
   for (int r = 1; r <= 20; ++r)
     for (int c = 1; c <= 80; ++c) {
       const double frequencyHz = rate[c - 1] * 11025.0 / 255.0;
-      const double energy = toneEnergy(raw, r * n - n / 4, n / 2, frequencyHz);
+      const double energy = test_support::measureTone(std::span(raw).subspan(r * n - n / 4, n / 2), frequencyHz, 11025.0).energy();
       if (lit(c, r)) {
         EXPECT_GT(energy, 0.5 * fullTone) << "column " << c << " row " << r;
       } else {

@@ -25,6 +25,7 @@
 #include "platform/runtime/worker_pool.hpp"
 #include "soundfile/sound_file_format.hpp"
 #include "sounddrv/xms_store.hpp"
+#include "tests/support/tone_measure.hpp"
 
 namespace cascata::politon {
 namespace {
@@ -260,18 +261,10 @@ TEST_F(PolitonProgram, ASignalWhileTheFileIsWrittenStopsAtTheNextBlockAndKeepsTh
   EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb) << "the extended memory is given back";
 }
 
-// The energy of each column's tone in the full-level middle of a row, Hann-windowed.
+// The amplitude of a column's tone in the full-level middle of a row.
 double toneLevel(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t count, int column) {
   const double hz = 1000.0 + (column - 1) * 1400.0 / 87.0;
-  double re = 0, im = 0, weights = 0;
-  for (std::size_t n = 0; n < count; ++n) {
-    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / (count - 1));
-    const double phase = 2 * std::numbers::pi * hz * n / 11025.0;
-    re += w * samples[first + n] * std::cos(phase);
-    im += w * samples[first + n] * std::sin(phase);
-    weights += w;
-  }
-  return 2 * std::hypot(re, im) / weights;
+  return test_support::measureTone(std::span(samples).subspan(first, count), hz, 11025.0).amplitude();
 }
 
 TEST_F(PolitonProgram, TheSoundFilesHoldTheHeaderTheSoundAndItsPadding) {

@@ -10,6 +10,7 @@
 #include "riscotom/canvas_sound.hpp"
 #include "riscotom/palette.hpp"
 #include "riscotom/tone_tables.hpp"
+#include "tests/support/tone_measure.hpp"
 
 namespace cascata::riscotom {
 namespace {
@@ -41,19 +42,9 @@ struct SynthesisTest : ::testing::Test {
   ToneTables tables;
 };
 
-// The amplitude of one frequency over the steady middle of a row, through a Hann window so
-// that tones 16 Hz apart do not leak into each other.
+// The amplitude of one frequency over the steady middle of a row.
 double amplitudeAt(std::span<const std::int16_t> row, double frequencyHz) {
-  constexpr int kFirst = 800, kCount = 2300;
-  double re = 0, im = 0, weights = 0;
-  for (int k = 0; k < kCount; ++k) {
-    const double weight = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * k / (kCount - 1));
-    const double phase = 2 * std::numbers::pi * frequencyHz * (kFirst + k) / kRateHz;
-    re += weight * row[kFirst + k] * std::cos(phase);
-    im += weight * row[kFirst + k] * std::sin(phase);
-    weights += weight;
-  }
-  return 2 * std::hypot(re, im) / weights;
+  return test_support::measureTone(row.subspan(800, 2300), frequencyHz, kRateHz).amplitude();
 }
 
 TEST_F(SynthesisTest, OneWhiteCellInRowOneIsOneLoudRowNearAThousandHertz) {
