@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 #include "tests/support/wine.hpp"
@@ -11,7 +12,7 @@
 namespace cascata::host {
 namespace {
 
-// A real window on the X server; every test is skipped, with the reason, where none can open.
+// A real window on the X server; every test is skipped, with the reason, where none can be had.
 class WindowDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,7 +22,11 @@ class WindowDisplayTest : public ::testing::Test {
     pc_ = std::make_unique<Pc>(*runtime_);
     std::string reason;
     display_ = WindowDisplay::create(*pc_, reason);
-    if (!display_) GTEST_SKIP() << "no X server to open a window on (" << reason << ")";
+    if (!display_) {
+      // Where the test's wrapper started a server for it, a window that does not open is a fault.
+      if (std::getenv("CASCATA_TEST_NEEDS_DISPLAY")) FAIL() << "the window did not open: " << reason;
+      GTEST_SKIP() << "no X server to open a window on (" << reason << ")";
+    }
     runtime_->setHost(display_.get());
   }
 
