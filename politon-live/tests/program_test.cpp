@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <string>
 
 #include "platform/host/audio/wav_audio.hpp"
@@ -12,6 +13,7 @@
 #include "politon-live/tests/station_fixture.hpp"
 #include "sounddrv/xms_store.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/tone_level.hpp"
 
 namespace cascata::live {
 namespace {
@@ -93,6 +95,38 @@ TEST_F(LiveProgram, ATransmissionPlayedIntoAFileIsReceivedBackOnTheWaterfall) {
   EXPECT_GT(litPixels(screen, 110, 140, greeting), 100);
   EXPECT_EQ(litPixels(screen, 20, 100, greeting), 0);
   EXPECT_EQ(litPixels(screen, 150, 366, greeting), 0);
+}
+
+TEST_F(LiveProgram, AFileAtAnotherRateShowsItsToneAndNoMirrorImage) {
+  // politon's files are at 11025 samples per second, the receiver listens at 8000: a converter
+  // that interpolated would leave an image of a tone at f at 3025 - f.
+  constexpr double kToneHz = 2300, kImageHz = 3025 - kToneHz;
+  constexpr int kFileRateHz = 11025;
+  const std::vector<std::int16_t> tone = test_support::sineSamples(kToneHz, kFileRateHz, 12 * kFileRateHz, 16000);
+  {
+    std::ofstream file("tone.wav", std::ios::binary);
+    const std::vector<std::uint8_t> header = host::wavHeader(kFileRateHz, static_cast<std::uint32_t>(tone.size()));
+    file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    file.write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(2 * tone.size()));
+  }
+  host::HeadlessSession receiving("wait 9000\nkey Esc\n", "politon-live");
+  std::string reason;
+  auto source = host::WavAudio::open("tone.wav", "", reason);
+  ASSERT_TRUE(source) << reason;
+  receiving.attachAudio(std::move(source));
+  ASSERT_EQ(receiving.run(runPolitonLive), 0);
+  // The waterfall shows 1000 Hz at x 110 and 3000 Hz at x 366.
+  auto columnOf = [](double hz) { return static_cast<int>(std::lround(110 + (hz - 1000) * 0.128)); };
+  const gfx::Screen& screen = receiving.pc().screen;
+  // Every row that shows the tone (the greeting scrolling further down keeps its letters).
+  int rowsWithTone = 0;
+  for (int y = 100; y <= 451; ++y) {
+    if (screen.pixel(columnOf(kToneHz), y) < 7) continue;
+    ++rowsWithTone;
+    for (int x = columnOf(kImageHz) - 3; x <= columnOf(kImageHz) + 3; ++x)
+      ASSERT_EQ(screen.pixel(x, y), 0) << "x " << x << ", y " << y;
+  }
+  EXPECT_GT(rowsWithTone, 40);
 }
 
 TEST_F(LiveProgram, ASignalDuringATransmissionEndsTheProgramUnkeyedWithEverythingGivenBack) {

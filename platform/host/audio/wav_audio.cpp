@@ -1,7 +1,7 @@
 #include "platform/host/audio/wav_audio.hpp"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -44,12 +44,17 @@ WavAudio::~WavAudio() { finishOutput(); }
 void WavAudio::start(dev::AudioDirection direction, int rateHz) {
   if (direction == dev::AudioDirection::Capture) {
     // Keep the place in the input when the rate changes between recordings.
-    if (captureRateHz_ != 0 && rateHz != captureRateHz_ && haveInput_)
-      inputConsumed_ += static_cast<double>(inputPositionOut_) * input_.rateHz / captureRateHz_;
-    if (rateHz != captureRateHz_) inputPositionOut_ = 0;
+    if (rateHz != captureRateHz_) {
+      if (captureRateHz_ != 0 && haveInput_)
+        rateStartIndex_ += static_cast<std::size_t>(
+            RateConverter::outputLength(delivered_, captureRateHz_, input_.rateHz));
+      delivered_ = 0;
+      inputConverter_.reset();
+    }
     captureRateHz_ = rateHz;
     return;
   }
+  if (outputConverter_ && outputConverter_->inputRateHz() != rateHz) finishConversion();
   playRateHz_ = rateHz;
   if (!outputPath_.empty() && output_ == nullptr && !writeFailed_) openOutput(rateHz);
 }
@@ -64,39 +69,79 @@ void WavAudio::openOutput(int rateHz) {
 
 void WavAudio::play(std::span<const std::int16_t> samples) {
   if (output_ == nullptr) return;
-  std::span<const std::int16_t> out = samples;
-  if (playRateHz_ != outputRateHz_) {
-    // Each sample held for as long as it lasts at the file's rate.
-    converted_.clear();
-    for (std::int16_t sample : samples) {
-      holdPhase_ += outputRateHz_;
-      for (; holdPhase_ >= playRateHz_; holdPhase_ -= playRateHz_) converted_.push_back(sample);
-    }
-    out = converted_;
-  }
-  if (out.size() > kMaxSamples - outputSamples_) out = out.first(kMaxSamples - outputSamples_);
-  if (std::fwrite(out.data(), sizeof(std::int16_t), out.size(), output_) != out.size()) return reportWriteError();
-  outputSamples_ += static_cast<std::uint32_t>(out.size());
+  if (playRateHz_ == outputRateHz_) return write(samples);
+  if (!outputConverter_)
+    outputConverter_ = std::make_unique<RateConverter>(playRateHz_, outputRateHz_, ConversionQuality::High);
+  converted_.clear();
+  outputConverter_->convert(samples, converted_);
+  write(converted_);
+}
+
+void WavAudio::write(std::span<const std::int16_t> samples) {
+  if (output_ == nullptr) return;
+  if (samples.size() > kMaxSamples - outputSamples_) samples = samples.first(kMaxSamples - outputSamples_);
+  if (std::fwrite(samples.data(), sizeof(std::int16_t), samples.size(), output_) != samples.size())
+    return reportWriteError();
+  outputSamples_ += static_cast<std::uint32_t>(samples.size());
+}
+
+// The end of a transfer at another rate: the converter's last milliseconds go into the file.
+void WavAudio::finishConversion() {
+  if (!outputConverter_) return;
+  converted_.clear();
+  outputConverter_->finish(converted_);
+  outputConverter_.reset();
+  write(converted_);
 }
 
 void WavAudio::capture(std::span<std::int16_t> samples) {
-  for (std::int16_t& sample : samples) {
-    double position = inputConsumed_;
-    if (haveInput_) position += static_cast<double>(inputPositionOut_) * input_.rateHz / captureRateHz_;
-    ++inputPositionOut_;
-    auto index = static_cast<std::size_t>(position);
-    if (!haveInput_ || index >= input_.samples.size()) {
-      sample = 0;
-      continue;
+  if (!haveInput_) {
+    std::fill(samples.begin(), samples.end(), std::int16_t{0});
+  } else if (captureRateHz_ == input_.rateHz) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const std::uint64_t index = rateStartIndex_ + delivered_ + i;
+      samples[i] = index < input_.samples.size() ? input_.samples[index] : std::int16_t{0};
     }
-    double fraction = position - static_cast<double>(index);
-    double next = index + 1 < input_.samples.size() ? input_.samples[index + 1] : 0.0;
-    sample = static_cast<std::int16_t>(std::lround(input_.samples[index] * (1 - fraction) + next * fraction));
+  } else {
+    captureConverted(samples);
   }
+  delivered_ += samples.size();
+}
+
+void WavAudio::captureConverted(std::span<std::int16_t> samples) {
+  constexpr std::size_t kInputBlock = 1024;
+  if (!inputConverter_) {
+    inputConverter_ = std::make_unique<RateConverter>(input_.rateHz, captureRateHz_, ConversionQuality::High);
+    convertedFrom_ = std::min(rateStartIndex_, input_.samples.size());
+    pending_.clear();
+    pendingTaken_ = 0;
+  }
+  const std::span<const std::int16_t> all(input_.samples);
+  bool finished = false;
+  while (pending_.size() - pendingTaken_ < samples.size() && !finished) {
+    if (pendingTaken_ > 0) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingTaken_));
+      pendingTaken_ = 0;
+    }
+    if (convertedFrom_ < all.size()) {
+      const std::size_t take = std::min(kInputBlock, all.size() - convertedFrom_);
+      inputConverter_->convert(all.subspan(convertedFrom_, take), pending_);
+      convertedFrom_ += take;
+      if (convertedFrom_ == all.size()) inputConverter_->finish(pending_);
+    } else {
+      finished = true;
+    }
+  }
+  // After the end of the input the line is silent.
+  const std::size_t available = std::min(samples.size(), pending_.size() - pendingTaken_);
+  std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingTaken_), available, samples.begin());
+  std::fill(samples.begin() + static_cast<std::ptrdiff_t>(available), samples.end(), std::int16_t{0});
+  pendingTaken_ += available;
 }
 
 void WavAudio::stop() {
   if (output_ == nullptr) return;
+  finishConversion();
   // The header counts what is there, so the file is whole whenever the card is idle.
   auto header = wavHeader(outputRateHz_, outputSamples_);
   if (std::fseek(output_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), output_) != header.size() ||

@@ -3,10 +3,16 @@
 #include "platform/host/audio/tests/wav_bytes.hpp"
 #include "platform/host/audio/wav_audio.hpp"
 
+#include <algorithm>
+
+#include "tests/support/tone_level.hpp"
+
 namespace cascata::host {
 namespace {
 
 using dev::AudioDirection;
+using test_support::sineSamples;
+using test_support::toneLevel;
 
 std::vector<std::int16_t> samplesOf(const std::filesystem::path& path) {
   WavSound sound;
@@ -31,19 +37,41 @@ TEST(WavAudio, RecordingReadsTheInputOnwardsAcrossTransfersAndIsSilentAfterItsEn
   EXPECT_EQ(second, (std::vector<std::int16_t>{4, 5, 0, 0}));
 }
 
-TEST(WavAudio, AnInputAtAnotherRateIsResampledToTheCards) {
+TEST(WavAudio, AnInputAtAnotherRateIsConvertedToTheCardsAndARateChangeKeepsThePlace) {
+  // A second of 1000 Hz, then a second of 1500 Hz, at 16000 samples per second.
   ScratchFolder folder("wav-rate");
-  writeFile(folder.path / "in.wav", wavBytes(16000, 1, 16, samplesAsBytes({0, 10, 20, 30, 40, 50, 60, 70})));
+  std::vector<std::int16_t> file = sineSamples(1000, 16000, 16000, 8000);
+  const std::vector<std::int16_t> second = sineSamples(1500, 16000, 16000, 8000);
+  file.insert(file.end(), second.begin(), second.end());
+  writeFile(folder.path / "in.wav", wavBytes(16000, 1, 16, samplesAsBytes(file)));
   std::string reason;
   auto audio = WavAudio::open((folder.path / "in.wav").string(), "", reason);
-  ASSERT_TRUE(audio);
-  std::vector<std::int16_t> samples(3);
+  ASSERT_TRUE(audio) << reason;
+  std::vector<std::int16_t> atHalf(4000);  // half a second at 8000
   audio->start(AudioDirection::Capture, 8000);
-  audio->capture(samples);
-  EXPECT_EQ(samples, (std::vector<std::int16_t>{0, 20, 40}));
-  audio->start(AudioDirection::Capture, 16000);  // carries on where it was
-  audio->capture(samples);
-  EXPECT_EQ(samples, (std::vector<std::int16_t>{60, 70, 0}));
+  audio->capture(atHalf);
+  EXPECT_NEAR(toneLevel(atHalf, 8000, 1000), 8000, 80);
+  std::vector<std::int16_t> atFull(24000 + 100);  // the rest of the file at 16000, and beyond
+  audio->start(AudioDirection::Capture, 16000);
+  audio->capture(atFull);
+  const auto span = std::span<const std::int16_t>(atFull);
+  EXPECT_NEAR(toneLevel(span.first(8000), 16000, 1000), 8000, 80) << "the first second's end";
+  EXPECT_NEAR(toneLevel(span.subspan(8000, 16000), 16000, 1500), 8000, 80);
+  EXPECT_EQ(std::vector<std::int16_t>(atFull.begin(), atFull.begin() + 8000),
+            std::vector<std::int16_t>(file.begin() + 8000, file.begin() + 16000))
+      << "at the file's own rate its samples as they are";
+  EXPECT_EQ(std::count(atFull.end() - 100, atFull.end(), 0), 100) << "silence after the end";
+
+  // And the other way round: from the file's rate to another one, carrying on.
+  auto again = WavAudio::open((folder.path / "in.wav").string(), "", reason);
+  std::vector<std::int16_t> start(8000), rest(12000);
+  again->start(AudioDirection::Capture, 16000);
+  again->capture(start);
+  again->start(AudioDirection::Capture, 8000);
+  again->capture(rest);
+  const auto restSpan = std::span<const std::int16_t>(rest);
+  EXPECT_NEAR(toneLevel(restSpan.first(4000), 8000, 1000), 8000, 80);
+  EXPECT_NEAR(toneLevel(restSpan.subspan(4000, 8000), 8000, 1500), 8000, 80);
 }
 
 TEST(WavAudio, PlaybackIsAppendedAndTheFileIsWholeAfterEveryTransfer) {
@@ -63,11 +91,19 @@ TEST(WavAudio, PlaybackIsAppendedAndTheFileIsWholeAfterEveryTransfer) {
   audio->play(std::vector<std::int16_t>{5, -5});
   audio->stop();
   EXPECT_EQ(samplesOf(path), (std::vector<std::int16_t>{5, -5}));
-  audio->start(AudioDirection::Playback, 4000);  // at half the file's rate: each sample twice
-  audio->play(std::vector<std::int16_t>{7, 8});
+  // At half the file's rate: converted to the file's, the converter's tail written at the end of
+  // the transfer.
+  const std::vector<std::int16_t> tone = sineSamples(500, 4000, 4000, 8000);
+  audio->start(AudioDirection::Playback, 4000);
+  audio->play(std::span(tone).first(1000));
+  audio->play(std::span(tone).subspan(1000));
   audio->stop();
   audio.reset();
-  EXPECT_EQ(samplesOf(path), (std::vector<std::int16_t>{5, -5, 7, 7, 8, 8}));
+  const std::vector<std::int16_t> written = samplesOf(path);
+  ASSERT_EQ(written.size(), 2u + 8000u);
+  EXPECT_EQ(written[0], 5);
+  EXPECT_EQ(written[1], -5);
+  EXPECT_NEAR(toneLevel(std::span(written).subspan(2), 8000, 500), 8000, 80);
 }
 
 TEST(WavAudio, OpeningFailsClearlyWithoutFilesOrWithABadInput) {
