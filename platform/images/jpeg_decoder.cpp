@@ -1,0 +1,138 @@
+#include "platform/images/jpeg_decoder.hpp"
+
+// jpeglib.h needs the standard C declarations before it.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <string>
+#include <vector>
+
+namespace cascata::img {
+
+namespace {
+
+// More scans than any encoder writes; a file of thousands of tiny scans costs the decoder
+// time out of all proportion to its size.
+constexpr long kMaxScans = 500;
+
+enum class Outcome { Decoded, TooLarge, Truncated, Damaged, TooManyScans };
+
+// Everything the decoding touches between setjmp and a longjmp back to it. It holds only
+// plain C data, so a jump from deep inside libjpeg skips no destructor; the vector of pixels
+// lives with the caller and is only resized by calls that have returned before any jump.
+struct JpegSession {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr errors;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  Outcome outcome;
+  char message[JMSG_LENGTH_MAX];
+};
+
+JpegSession& sessionOf(j_common_ptr cinfo) { return *static_cast<JpegSession*>(cinfo->client_data); }
+
+[[noreturn]] void stop(j_common_ptr cinfo, Outcome outcome) {
+  JpegSession& session = sessionOf(cinfo);
+  session.outcome = outcome;
+  (*cinfo->err->format_message)(cinfo, session.message);
+  std::longjmp(session.jump, 1);
+}
+
+[[noreturn]] void onError(j_common_ptr cinfo) { stop(cinfo, Outcome::Damaged); }
+
+// Warnings (level -1) that mean the picture cannot be shown as it was made; the others (an
+// unknown JFIF revision, stray bytes before a marker) leave it whole.
+void onMessage(j_common_ptr cinfo, int level) {
+  if (level != -1) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+      stop(cinfo, Outcome::Truncated);
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+      stop(cinfo, Outcome::Damaged);
+    default:
+      return;
+  }
+}
+
+void onProgress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) stop(cinfo, Outcome::TooManyScans);
+}
+
+// Decodes into pixels (red, green, blue per pixel, rows from the top). Only plain locals here:
+// a longjmp lands in this frame.
+bool decodeInto(JpegSession& s, const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels,
+                std::vector<std::uint8_t>& pixels, JDIMENSION& width, JDIMENSION& height) {
+  if (setjmp(s.jump) != 0) return false;
+  jpeg_create_decompress(&s.cinfo);
+  s.cinfo.progress = &s.progress;
+  jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&s.cinfo, TRUE);
+  width = s.cinfo.image_width;
+  height = s.cinfo.image_height;
+  if (static_cast<std::uint64_t>(width) * height > maxPixels) {
+    s.outcome = Outcome::TooLarge;
+    return false;
+  }
+  // A progressive picture keeps all its coefficients while it decodes: with the picture's
+  // size already bounded, so is this, and more than that is a broken file.
+  s.cinfo.mem->max_memory_to_use = static_cast<long>(8 * maxPixels + (16 << 20));
+  s.cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&s.cinfo);
+  pixels.resize(static_cast<std::size_t>(s.cinfo.output_width) * s.cinfo.output_height * 3);
+  while (s.cinfo.output_scanline < s.cinfo.output_height) {
+    JSAMPROW row = pixels.data() + static_cast<std::size_t>(s.cinfo.output_scanline) * s.cinfo.output_width * 3;
+    jpeg_read_scanlines(&s.cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&s.cinfo);
+  width = s.cinfo.output_width;
+  height = s.cinfo.output_height;
+  return true;
+}
+
+Decoded refused(std::string reason) {
+  Decoded result = Decoded::refused(std::move(reason));
+  result.format = PictureFormat::Jpeg;
+  return result;
+}
+
+}  // namespace
+
+Decoded decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
+  JpegSession session{};
+  session.cinfo.err = jpeg_std_error(&session.errors);
+  session.cinfo.client_data = &session;
+  session.errors.error_exit = onError;
+  session.errors.emit_message = onMessage;
+  session.progress.progress_monitor = onProgress;
+  session.outcome = Outcome::Decoded;
+  std::vector<std::uint8_t> pixels;
+  JDIMENSION width = 0, height = 0;
+  const bool decoded = decodeInto(session, bytes.data(), bytes.size(), limits.maxPixels, pixels, width, height);
+  jpeg_destroy_decompress(&session.cinfo);
+  if (!decoded) {
+    switch (session.outcome) {
+      case Outcome::TooLarge: return refused(tooManyPixels(width, height, limits));
+      case Outcome::Truncated: return refused("truncated JPEG");
+      case Outcome::TooManyScans: return refused("damaged JPEG: more than " + std::to_string(kMaxScans) + " scans");
+      default: return refused(std::string("damaged JPEG: ") + session.message);
+    }
+  }
+  Decoded result;
+  result.format = PictureFormat::Jpeg;
+  Image image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgb = std::move(pixels);
+  result.image = std::move(image);
+  return result;
+}
+
+}  // namespace cascata::img
