@@ -48,24 +48,29 @@ std::string reasonText(rt::IoResult result) {
   }
 }
 
-void showWriteFailure(Editor& editor, const std::string& fileName, rt::IoResult result) {
+struct WriteFailure {
+  std::string fileName;
+  rt::IoResult result;
+  // The sound that went in before its picture failed, and could not be taken back; empty when
+  // the old files are as they were.
+  std::string writtenAlone = {};
+};
+
+void showWriteFailure(Editor& editor, const WriteFailure& failure) {
   clearHelpArea(editor.pc.graphics);
+  const std::string outcome = failure.writtenAlone.empty() ? " Nada foi gravado; o desenho continua na tela."
+                                                           : " So " + failure.writtenAlone + " foi gravado, sem figura.";
   const std::array<HelpLine, 3> lines = {
-      HelpLine{24, 364, kLightMagenta, " NAO foi possivel gravar  " + fileName},
-      HelpLine{24, 382, kLightMagenta, " Motivo : " + reasonText(result) + " - erro " +
-                                           std::to_string(static_cast<int>(result))},
-      HelpLine{24, 418, kLightGreen, " Nada foi gravado; o desenho continua na tela."}};
+      HelpLine{24, 364, kLightMagenta, " NAO foi possivel gravar  " + failure.fileName},
+      HelpLine{24, 382, kLightMagenta, " Motivo : " + reasonText(failure.result) + " - erro " +
+                                           std::to_string(static_cast<int>(failure.result))},
+      HelpLine{24, 418, failure.writtenAlone.empty() ? kLightGreen : kLightMagenta, outcome}};
   writeHelpLines(editor.pc.graphics, lines);
   drawButtonUp(editor.pc, kGenerate);
 }
 
-struct WriteFailure {
-  std::string fileName;
-  rt::IoResult result;
-};
-
-// Each file is written under a temporary name and both are put in place only when both are
-// whole, so a new sound never stands beside an old picture.
+// Each file is written under a temporary name and both are put in place together only when
+// both are whole, so a new sound never stands beside an old picture.
 std::optional<WriteFailure> writeBoth(Editor& editor, const Canvas& canvas, int highestRow, double scale,
                                       const std::string& soundName, const std::string& pictureName) {
   rt::File sound(editor.pc.runtime, soundName, 1);
@@ -95,9 +100,11 @@ std::optional<WriteFailure> writeBoth(Editor& editor, const Canvas& canvas, int 
     return WriteFailure{pictureName, result};
   if ((result = picture.tryFinish()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
 
-  if ((result = sound.tryPutInPlace()) != rt::IoResult::Ok) return WriteFailure{soundName, result};
-  if ((result = picture.tryPutInPlace()) != rt::IoResult::Ok) return WriteFailure{pictureName, result};
-  return std::nullopt;
+  const std::array<rt::File*, 2> pair = {&sound, &picture};
+  const rt::PlacementOutcome placed = rt::File::tryPutInPlaceTogether(pair);
+  if (placed.code == rt::IoResult::Ok) return std::nullopt;
+  return WriteFailure{pair[placed.failedFile]->name(), placed.code,
+                      placed.oldFilesKept || placed.failedFile == 0 ? std::string() : soundName};
 }
 
 void generate(Editor& editor, const std::string& name) {
@@ -111,7 +118,7 @@ void generate(Editor& editor, const std::string& name) {
     return;
   }
   if (refusedName(name)) {
-    showWriteFailure(editor, soundName, rt::IoResult::PathNotFound);
+    showWriteFailure(editor, WriteFailure{soundName, rt::IoResult::PathNotFound, {}});
     return;
   }
   const double scale = measureCanvasSound(graphics, editor.pc.runtime, editor.tables, canvas, highestRow);
@@ -127,7 +134,7 @@ void generate(Editor& editor, const std::string& name) {
   graphics.outTextAt(250, 364, "bytes.");
 
   if (std::optional<WriteFailure> failure = writeBoth(editor, canvas, highestRow, scale, soundName, pictureName)) {
-    showWriteFailure(editor, failure->fileName, failure->result);
+    showWriteFailure(editor, *failure);
     return;
   }
   graphics.setFillStyle(gfx::FillPattern::Solid, kBlack);

@@ -10,7 +10,12 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
 
+#include "platform/runtime/folder_lock.hpp"
 #include "platform/runtime/name_case.hpp"
 #include "platform/runtime/operator_channel.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -93,6 +98,23 @@ void startWriteBack([[maybe_unused]] std::FILE* handle) {
 // write-back ten times while it is being made.
 constexpr std::size_t kWriteBackBytes = 128 * 1024;
 
+// Another run puts its files in place within milliseconds; the wait looks again this often.
+constexpr auto kFolderLockPoll = std::chrono::milliseconds(2);
+
+// Waits for the folder's lock, keeping the window alive and a stop effective meanwhile. A
+// folder that cannot be locked (one that may be written but not read) is written unlocked: the
+// lock only keeps other runs out, and refusing the save for it would lose the drawing's file.
+void lockFolderOf(Runtime& runtime, const std::string& target, FolderLock& lock) {
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  int osErrno = 0;
+  while (lock.tryLock(folder.string(), osErrno) == FolderLock::Outcome::HeldElsewhere) {
+    runtime.host().service(WaitKind::Progress);
+    runtime.checkStop();
+    std::this_thread::sleep_for(kFolderLockPoll);
+  }
+}
+
 }  // namespace
 
 File::File(Runtime& runtime, std::string name, std::size_t recordBytes)
@@ -100,7 +122,7 @@ File::File(Runtime& runtime, std::string name, std::size_t recordBytes)
 
 File::~File() {
   if (handle_) std::fclose(handle_);
-  if (replacement_.temporary.empty()) return;
+  if (replacement_.temporary.empty() && !putBack_) return;
   abandonReplacement(replacement_);
   if (!failureReported_) tellOperator(runtime_.programName() + ": " + notWrittenLine());
 }
@@ -119,6 +141,7 @@ IoResult File::tryCreate() {
   writeFailed_ = false;
   bytesNotWrittenBack_ = 0;
   failureReported_ = false;
+  putBack_ = false;
   IoResult code = IoResult::Ok;
   int descriptor = beginReplacement(matchNameCase(name_), replacement_, code, lastErrno_);
   if (descriptor < 0) return code;
@@ -206,7 +229,12 @@ IoResult File::tryClose() {
   if (!handle_) return IoResult::FileNotOpen;
   if (!replacement_.temporary.empty()) {
     IoResult code = tryFinish();
-    return code == IoResult::Ok ? tryPutInPlace() : code;
+    if (code != IoResult::Ok) return code;
+    // A stop that came during the writes wins over putting the file in place.
+    runtime_.checkStop();
+    if ((code = finishReplacement(replacement_, lastErrno_)) != IoResult::Ok) return code;
+    runtime_.fileStep(FileStep::Renamed, name_);
+    return IoResult::Ok;
   }
   int failed = std::fclose(handle_);
   handle_ = nullptr;
@@ -234,13 +262,33 @@ IoResult File::tryFinish() {
   return IoResult::Ok;
 }
 
-IoResult File::tryPutInPlace() {
-  if (handle_ || replacement_.temporary.empty()) return IoResult::FileNotOpen;
-  // A stop that came during the writes wins over putting the file in place.
-  runtime_.checkStop();
-  if (IoResult code = finishReplacement(replacement_, lastErrno_); code != IoResult::Ok) return code;
-  runtime_.fileStep(FileStep::Renamed, name_);
-  return IoResult::Ok;
+PlacementOutcome File::tryPutInPlaceTogether(std::span<File* const> files) {
+  PlacementOutcome outcome;
+  std::vector<Replacement*> replacements;
+  for (File* file : files) {
+    if (file->handle_ || file->replacement_.temporary.empty()) {
+      outcome.code = IoResult::FileNotOpen;
+      outcome.failedFile = replacements.size();
+      return outcome;
+    }
+    replacements.push_back(&file->replacement_);
+  }
+  if (files.empty()) return outcome;
+  Runtime& runtime = files.front()->runtime_;
+  FolderLock lock;
+  lockFolderOf(runtime, files.front()->replacement_.target, lock);
+  // A stop that came during the writes wins over putting the files in place; one that comes
+  // from here on waits until they are all there.
+  runtime.checkStop();
+  outcome = finishReplacementsTogether(replacements);
+  if (outcome.code != IoResult::Ok) {
+    files[outcome.failedFile]->lastErrno_ = outcome.osErrno;
+    if (outcome.oldFilesKept)
+      for (std::size_t i = 0; i < outcome.failedFile; ++i) files[i]->putBack_ = true;
+    return outcome;
+  }
+  for (File* file : files) runtime.fileStep(FileStep::Renamed, file->name_);
+  return outcome;
 }
 
 std::string File::notWrittenLine() const {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "platform/runtime/io_result.hpp"
@@ -40,11 +41,13 @@ class File {
   // Closes; a created file is synced and takes the place of the old one here.
   IoResult tryClose();
   // The close of a created file in its two steps, for files that must replace their old ones
-  // together (a sound and its picture): finish all, then put each in place. tryFinish syncs
-  // and closes the file, still under its temporary name; tryPutInPlace renames it over the old
-  // one. A file finished but never put in place goes like one never closed.
+  // together (a sound and its picture): tryFinish syncs and closes each file, still under its
+  // temporary name; tryPutInPlaceTogether then puts them all in place as one change, or none of
+  // them. It looks for a stop once before the first and never between them, and waits for
+  // another run putting files in place in the same folder. On a failure every file goes like one
+  // never closed, and the targets keep their old files unless the outcome says otherwise.
   IoResult tryFinish();
-  IoResult tryPutInPlace();
+  static PlacementOutcome tryPutInPlaceTogether(std::span<File* const> files);
   // Size in whole records.
   IoResult trySize(std::uint64_t& records);
 
@@ -78,6 +81,7 @@ class File {
   bool writeFailed_ = false;  // the file being created cannot be completed any more
   std::size_t bytesNotWrittenBack_ = 0;  // written to the file being created since its write-back last started
   bool failureReported_ = false;
+  bool putBack_ = false;  // put in place with others, then taken back when one of them failed
 };
 
 // Whether a file of that name can be opened for reading (the programs' existence test).

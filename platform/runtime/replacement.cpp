@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "platform/runtime/name_case.hpp"
 
@@ -66,6 +68,85 @@ IoResult findTarget(const std::string& name, fs::path& target, struct stat& old,
   return IoResult::AccessDenied;
 }
 
+
+// An old file kept while the new ones go in, under a name of its own beside its target.
+struct KeptFile {
+  std::string name;     // empty when nothing was there to keep
+  bool linked = false;  // the target still holds it too; otherwise it was moved aside
+};
+
+// Keeps the target's old file as a hard link, so that the name is never empty. A file system
+// without hard links (FAT) has it moved aside instead, and the name stays empty until the new
+// file comes. Whatever now stands there must still be a regular file.
+bool keepOldFile(const std::string& target, KeptFile& kept, int& osErrno) {
+  kept = KeptFile{};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = target + uniqueSuffix();
+    if (::link(target.c_str(), name.c_str()) == 0) {
+      kept = KeptFile{name, true};
+      return true;
+    }
+    int error = errno;
+    if (error == EEXIST) continue;
+    if (error == ENOENT) return true;
+    if (error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS) {
+      struct stat status {};
+      if (::lstat(target.c_str(), &status) != 0) {
+        osErrno = errno;
+        return osErrno == ENOENT;
+      }
+      if (!S_ISREG(status.st_mode)) {
+        osErrno = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+        return false;
+      }
+      if (::rename(target.c_str(), name.c_str()) == 0) {
+        kept = KeptFile{name, false};
+        return true;
+      }
+      error = errno;
+      if (error == ENOENT) return true;
+    }
+    osErrno = error;
+    return false;
+  }
+  osErrno = EEXIST;
+  return false;
+}
+
+// The target as it was: the old file back over the new one, or the new one gone where there was none.
+bool restoreOldFile(const std::string& target, const KeptFile& kept) {
+  if (kept.name.empty()) return ::unlink(target.c_str()) == 0;
+  return ::rename(kept.name.c_str(), target.c_str()) == 0;
+}
+
+// A kept file whose target was never replaced: the link goes, a file moved aside comes back.
+// True when the target holds its old file again.
+bool releaseKeptFile(const std::string& target, const KeptFile& kept) {
+  if (kept.name.empty()) return true;
+  if (kept.linked) {
+    ::unlink(kept.name.c_str());
+    return true;
+  }
+  return ::rename(kept.name.c_str(), target.c_str()) == 0;
+}
+
+void syncFolder(const fs::path& target) {
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
+    ::fsync(descriptor);
+    ::close(descriptor);
+  }
+}
+
+void syncFolders(std::span<Replacement* const> replacements) {
+  std::set<fs::path> folders;
+  for (const Replacement* replacement : replacements) {
+    fs::path folder = fs::path(replacement->target).parent_path();
+    if (folders.insert(folder).second) syncFolder(replacement->target);
+  }
+}
+
 }  // namespace
 
 IoResult checkReplaceable(const std::string& typedName, int& osErrno) {
@@ -123,13 +204,50 @@ IoResult finishReplacement(Replacement& replacement, int& osErrno) {
   replacement.temporary.clear();
   // The new file is in place whatever the folder's sync says; a file system that cannot sync a
   // folder gives no better guarantee to report.
-  fs::path folder = fs::path(replacement.target).parent_path();
-  if (folder.empty()) folder = ".";
-  if (int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
-    ::fsync(descriptor);
-    ::close(descriptor);
-  }
+  syncFolder(replacement.target);
   return IoResult::Ok;
+}
+
+PlacementOutcome finishReplacementsTogether(std::span<Replacement* const> replacements) {
+  PlacementOutcome outcome;
+  const std::size_t count = replacements.size();
+  std::vector<KeptFile> kept(count);
+  std::size_t failed = count;
+  int error = 0;
+  // The last one needs no kept file: once it is in place there is nothing left to undo.
+  for (std::size_t i = 0; i + 1 < count && failed == count; ++i)
+    if (!keepOldFile(replacements[i]->target, kept[i], error)) failed = i;
+  std::size_t placed = 0;
+  // Back to back: a sync or anything else between two renames is a moment at which a kill
+  // leaves a new file beside an old one.
+  if (failed == count) {
+    for (; placed < count; ++placed) {
+      if (::rename(replacements[placed]->temporary.c_str(), replacements[placed]->target.c_str()) != 0) {
+        error = errno;
+        failed = placed;
+        break;
+      }
+    }
+  }
+  if (failed == count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      replacements[i]->temporary.clear();
+      if (!kept[i].name.empty()) ::unlink(kept[i].name.c_str());
+    }
+    syncFolders(replacements);
+    return outcome;
+  }
+  outcome.code = ioResultFromErrno(error, IoDirection::Write, replacements[failed]->target.c_str());
+  outcome.failedFile = failed;
+  outcome.osErrno = error;
+  for (std::size_t i = placed; i-- > 0;) {
+    replacements[i]->temporary.clear();
+    if (!restoreOldFile(replacements[i]->target, kept[i])) outcome.oldFilesKept = false;
+  }
+  for (std::size_t i = placed; i < count; ++i)
+    if (!releaseKeptFile(replacements[i]->target, kept[i])) outcome.oldFilesKept = false;
+  syncFolders(replacements);
+  return outcome;
 }
 
 void abandonReplacement(Replacement& replacement) {

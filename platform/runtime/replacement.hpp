@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "platform/runtime/io_result.hpp"
@@ -28,6 +30,21 @@ IoResult checkReplaceable(const std::string& typedName, int& osErrno);
 // Puts the temporary file (its data already synced) in the target's place, then syncs the
 // folder so that the new name survives a power cut.
 IoResult finishReplacement(Replacement& replacement, int& osErrno);
+
+// What putting files in place together came to.
+struct PlacementOutcome {
+  IoResult code = IoResult::Ok;
+  std::size_t failedFile = 0;  // on a failure, the one that could not be put in place
+  int osErrno = 0;
+  bool oldFilesKept = true;  // on a failure, every target holds what it held before (or nothing, as before)
+};
+
+// Puts temporary files (their data synced) in their targets' places as one change: each old file
+// but the last is first kept under a temporary name of its own beside it, then the renames
+// follow back to back with nothing between them, then one sync of the folder. When one cannot be put in place
+// (on Windows, a file another program holds open), those before it are undone from the kept
+// files. The temporary files of the failed one and those after it are left to their owners.
+PlacementOutcome finishReplacementsTogether(std::span<Replacement* const> replacements);
 
 // Removes the temporary file, if there is one; the target is not touched.
 void abandonReplacement(Replacement& replacement);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "platform/runtime/name_case.hpp"
 #include "platform/runtime/replacement.hpp"
@@ -48,6 +50,104 @@ IoResult findTarget(const std::string& name, bool& exists, int& osErrno) {
 std::string folderOf(const std::string& name) {
   fs::path folder = fs::path(name).parent_path();
   return folder.empty() ? std::string(".") : folder.string();
+}
+
+
+// An old file kept while the new ones go in, under a name of its own beside its target.
+struct KeptFile {
+  std::string name;     // empty when nothing was there to keep
+  bool linked = false;  // the target still holds it too; otherwise it was moved aside
+};
+
+// Keeps the target's old file as a hard link, so that the name is never empty; where the volume
+// has none (FAT) it is moved aside, and a file another program holds open then refuses here,
+// before anything has changed.
+bool keepOldFile(const std::string& target, KeptFile& kept, int& osErrno) {
+  kept = KeptFile{};
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    osErrno = errnoFromWindows(error);
+    return false;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    osErrno = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EACCES;
+    return false;
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = target + uniqueSuffix();
+    if (CreateHardLinkA(name.c_str(), target.c_str(), nullptr) != 0) {
+      kept = KeptFile{name, true};
+      return true;
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+    if (MoveFileExA(target.c_str(), name.c_str(), 0) != 0) {
+      kept = KeptFile{name, false};
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) continue;
+    osErrno = errnoFromWindows(error);
+    return false;
+  }
+  osErrno = EEXIST;
+  return false;
+}
+
+// A file another program holds open without letting it be deleted cannot be replaced, nor a
+// kept link of it removed: found before anything changes, by asking for the same access.
+bool mayBeMovedOver(const std::string& target, int& osErrno) {
+  HANDLE handle = CreateFileA(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) return true;
+  osErrno = errnoFromWindows(error);
+  return false;
+}
+
+// The target as it was: the old file back over the new one, or the new one gone where there was none.
+bool restoreOldFile(const std::string& target, const KeptFile& kept) {
+  if (kept.name.empty()) return DeleteFileA(target.c_str()) != 0;
+  return MoveFileExA(kept.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+// A kept file whose target was never replaced: the link goes, a file moved aside comes back.
+// True when the target holds its old file again.
+bool releaseKeptFile(const std::string& target, const KeptFile& kept) {
+  if (kept.name.empty()) return true;
+  if (kept.linked) {
+    DeleteFileA(kept.name.c_str());
+    return true;
+  }
+  return MoveFileExA(kept.name.c_str(), target.c_str(), 0) != 0;
+}
+
+// The moves on their way to the disk, once for all of them; best effort, as a folder's sync is.
+void flushFolders(std::span<Replacement* const> replacements) {
+  std::set<std::string> folders;
+  for (const Replacement* replacement : replacements) {
+    const std::string folder = folderOf(replacement->target);
+    if (!folders.insert(folder).second) continue;
+    HANDLE handle = CreateFileA(folder.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    FlushFileBuffers(handle);
+    CloseHandle(handle);
+  }
+}
+
+// Windows refuses to put a file over a folder as access denied: the folder is the reason.
+int moveErrno(const std::string& target) {
+  int osErrno = errnoFromWindows(GetLastError());
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (osErrno == EACCES && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    osErrno = EISDIR;
+  return osErrno;
 }
 
 }  // namespace
@@ -105,16 +205,57 @@ int beginReplacement(const std::string& name, Replacement& replacement, IoResult
 IoResult finishReplacement(Replacement& replacement, int& osErrno) {
   if (MoveFileExA(replacement.temporary.c_str(), replacement.target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    osErrno = errnoFromWindows(GetLastError());
-    // Windows refuses to put a file over a folder as access denied: the folder is the reason.
-    const DWORD attributes = GetFileAttributesA(replacement.target.c_str());
-    if (osErrno == EACCES && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      osErrno = EISDIR;
+    osErrno = moveErrno(replacement.target);
     abandonReplacement(replacement);
     return ioResultFromErrno(osErrno, IoDirection::Write, replacement.target.c_str());
   }
   replacement.temporary.clear();
   return IoResult::Ok;
+}
+
+PlacementOutcome finishReplacementsTogether(std::span<Replacement* const> replacements) {
+  PlacementOutcome outcome;
+  const std::size_t count = replacements.size();
+  std::vector<KeptFile> kept(count);
+  std::size_t failed = count;
+  int error = 0;
+  // The last one needs no kept file: once it is in place there is nothing left to undo.
+  for (std::size_t i = 0; i < count && failed == count; ++i)
+    if (!mayBeMovedOver(replacements[i]->target, error) ||
+        (i + 1 < count && !keepOldFile(replacements[i]->target, kept[i], error)))
+      failed = i;
+  std::size_t placed = 0;
+  // Back to back, without writing through: a flush between two moves is a moment at which an
+  // end of the process leaves a new file beside an old one.
+  if (failed == count) {
+    for (; placed < count; ++placed) {
+      if (MoveFileExA(replacements[placed]->temporary.c_str(), replacements[placed]->target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING) == 0) {
+        error = moveErrno(replacements[placed]->target);
+        failed = placed;
+        break;
+      }
+    }
+  }
+  if (failed == count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      replacements[i]->temporary.clear();
+      if (!kept[i].name.empty()) DeleteFileA(kept[i].name.c_str());
+    }
+    flushFolders(replacements);
+    return outcome;
+  }
+  outcome.code = ioResultFromErrno(error, IoDirection::Write, replacements[failed]->target.c_str());
+  outcome.failedFile = failed;
+  outcome.osErrno = error;
+  for (std::size_t i = placed; i-- > 0;) {
+    replacements[i]->temporary.clear();
+    if (!restoreOldFile(replacements[i]->target, kept[i])) outcome.oldFilesKept = false;
+  }
+  for (std::size_t i = placed; i < count; ++i)
+    if (!releaseKeptFile(replacements[i]->target, kept[i])) outcome.oldFilesKept = false;
+  flushFolders(replacements);
+  return outcome;
 }
 
 void abandonReplacement(Replacement& replacement) {

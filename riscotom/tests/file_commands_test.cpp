@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "platform/pc.hpp"
 #include "riscotom/canvas_bitmap.hpp"
@@ -138,6 +142,54 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedAndLeavesTheOldFilesA
   EditorRun picture(drawing + generateAs("outro") + "key Esc\n");
   EXPECT_NE(picture.lastDrawn(" NAO foi possivel gravar  outro.bmp"), nullptr);
   EXPECT_EQ(readFile("outro.mmv"), "old sound");
+}
+
+// The picture cannot be put in place once its sound has gone in: the sound is taken back, both
+// old files stay, and the screen and the terminal say that nothing was written. Where the
+// system has it, the real cause is tried too: the picture held open by another program.
+TEST_F(FileCommandsTest, APictureThatCannotGoInAfterItsSoundLeavesTheOldPairAndSaysSo) {
+  struct Case {
+    std::string cause;
+    std::function<void()> upset;
+  };
+  std::vector<Case> cases = {{"its temporary file gone", [this] {
+                                for (const std::string& name : filesHere())
+                                  if (name.starts_with("som.bmp.")) std::filesystem::remove(name);
+                              }}};
+#ifdef _WIN32
+  HANDLE heldOpen = INVALID_HANDLE_VALUE;
+  cases.push_back({"held open elsewhere", [&] {
+                     heldOpen = CreateFileA("som.bmp", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                   }});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    writeFile("som.mmv", "old sound");
+    writeFile("som.bmp", "old picture");
+    ::testing::internal::CaptureStderr();
+    EditorRun run(drawing + generateAs("som") + "key Esc\n", [&](Pc& pc) {
+      pc.runtime.setFileStepHook([&](rt::FileStep step, const std::string& name) {
+        if (step == rt::FileStep::Synced && name == "som.bmp") c.upset();
+      });
+      runRiscotom(pc);
+    });
+    const std::string report = ::testing::internal::GetCapturedStderr();
+#ifdef _WIN32
+    if (heldOpen != INVALID_HANDLE_VALUE) CloseHandle(heldOpen);
+    heldOpen = INVALID_HANDLE_VALUE;
+#endif
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readFile("som.mmv"), "old sound");
+    EXPECT_EQ(readFile("som.bmp"), "old picture");
+    EXPECT_EQ(filesHere(), (Files{"som.bmp", "som.mmv"}));
+    EXPECT_NE(run.lastDrawn(" NAO foi possivel gravar  som.bmp"), nullptr);
+    EXPECT_NE(run.lastDrawn(" Nada foi gravado; o desenho continua na tela."), nullptr);
+    EXPECT_EQ(run.lastDrawn(" OK : Gravados som.mmv e som.bmp"), nullptr);
+    EXPECT_EQ(report,
+              "riscotom: \"som.bmp\" was not written, the old file is left as it was\n"
+              "riscotom: \"som.mmv\" was not written, the old file is left as it was\n");
+  }
 }
 
 // Passes the host's work on, and asks for a stop (as Ctrl+C does) in the middle of the writing.

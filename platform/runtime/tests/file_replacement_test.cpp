@@ -4,15 +4,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "platform/runtime/edit_lock.hpp"
 #include "platform/runtime/file.hpp"
+#include "platform/runtime/folder_lock.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/host_features.hpp"
@@ -117,31 +120,117 @@ TEST_F(FileReplacement, TwoWritersOfOneNameEachWriteTheirOwnTemporaryFile) {
   EXPECT_EQ(namesIn(folder_.path()).size(), 1u);
 }
 
-// A sound and its picture replace their old ones together: a stop after both are finished
-// leaves both old files.
-TEST_F(FileReplacement, FilesFinishedTogetherArePutInPlaceTogether) {
+// Writes a sound and its picture and puts them in place together, as riscotom does.
+PlacementOutcome writePair(Runtime& runtime, const std::string& sound, const std::string& picture) {
+  File soundFile(runtime, sound, 1);
+  File pictureFile(runtime, picture, 1);
+  for (File* file : {&soundFile, &pictureFile}) {
+    file->create();
+    file->write(kNew.data(), kNew.size());
+    EXPECT_EQ(file->tryFinish(), IoResult::Ok);
+  }
+  const std::array<File*, 2> pair = {&soundFile, &pictureFile};
+  return File::tryPutInPlaceTogether(pair);
+}
+
+// A sound and its picture replace their old ones together or not at all: a stop before they go
+// in leaves both old files, and so does a picture that cannot be put in place after its sound
+// went in (on Windows, a picture another program holds open), the sound being taken back.
+TEST_F(FileReplacement, FilesPutInPlaceTogetherGoInTogetherOrNotAtAll) {
   installStopSignals();
-  std::ofstream(path("take.bmp"), std::ios::binary) << kOld;
-  for (bool stopped : {true, false}) {
-    ::testing::internal::CaptureStderr();
-    int status = runtime_.run([&] {
-      File sound(runtime_, path("take.wav"), 1);
-      File picture(runtime_, path("take.bmp"), 1);
-      for (File* file : {&sound, &picture}) {
-        file->create();
-        file->write(kNew.data(), kNew.size());
-        ASSERT_EQ(file->tryFinish(), IoResult::Ok);
-      }
-      EXPECT_EQ(contentOf(path("take.wav")), kOld);
-      if (stopped) std::raise(SIGTERM);
-      for (File* file : {&sound, &picture}) ASSERT_EQ(file->tryPutInPlace(), IoResult::Ok);
+  enum class Upset { None, StopFirst, PictureFails };
+  struct Case {
+    Upset upset;
+    bool oldFiles;
+    int status;
+    int linesToTheOperator;
+  };
+  for (const Case& c : {Case{Upset::None, true, 0, 0}, Case{Upset::None, false, 0, 0},
+                        Case{Upset::StopFirst, true, 128 + SIGTERM, 2}, Case{Upset::PictureFails, true, 0, 2},
+                        Case{Upset::PictureFails, false, 0, 2}}) {
+    SCOPED_TRACE(static_cast<int>(c.upset) * 10 + c.oldFiles);
+    for (const fs::path& entry : fs::directory_iterator(folder_.path())) fs::remove(entry);
+    if (c.oldFiles)
+      for (const char* name : {"take.wav", "take.bmp"}) std::ofstream(path(name), std::ios::binary) << kOld;
+    runtime_.setFileStepHook([&](FileStep step, const std::string& name) {
+      if (step != FileStep::Synced || name != path("take.bmp")) return;
+      if (c.upset == Upset::StopFirst) std::raise(SIGTERM);
+      // The picture's rename fails when its temporary file is gone.
+      if (c.upset == Upset::PictureFails)
+        for (const std::string& other : namesIn(folder_.path()))
+          if (other.starts_with("take.bmp.")) fs::remove(path(other));
     });
+    PlacementOutcome outcome;
+    ::testing::internal::CaptureStderr();
+    const int status = runtime_.run([&] { outcome = writePair(runtime_, path("take.wav"), path("take.bmp")); });
     const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, stopped ? 128 + SIGTERM : 0);
-    EXPECT_EQ(contentOf(path("take.wav")), stopped ? kOld : kNew);
-    EXPECT_EQ(contentOf(path("take.bmp")), stopped ? kOld : kNew);
-    EXPECT_EQ(namesIn(folder_.path()).size(), 2u);
-    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), stopped ? 2 : 0) << report;
+    EXPECT_EQ(status, c.status);
+    const bool written = c.upset == Upset::None;
+    if (c.upset == Upset::PictureFails) {
+      EXPECT_EQ(outcome.code, IoResult::FileNotFound);
+      EXPECT_EQ(outcome.failedFile, 1u);
+      EXPECT_TRUE(outcome.oldFilesKept);
+    }
+    const std::set<std::string> both = {"take.bmp", "take.wav"};
+    EXPECT_EQ(namesIn(folder_.path()), written || c.oldFiles ? both : std::set<std::string>{}) << "nothing else is left";
+    if (written || c.oldFiles) {
+      EXPECT_EQ(contentOf(path("take.wav")), written ? kNew : kOld);
+      EXPECT_EQ(contentOf(path("take.bmp")), written ? kNew : kOld);
+    }
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), c.linesToTheOperator) << report;
+  }
+}
+
+// While another run puts its files in place in the folder, a run waits for it, and goes on once
+// that run is done.
+TEST_F(FileReplacement, FilesPutInPlaceTogetherWaitForAnotherRunInTheSameFolder) {
+  struct Waiting final : HostLink {
+    void service(WaitKind why) override {
+      if (why != WaitKind::Progress || !otherRun) return;
+      EXPECT_EQ(contentOf(sound), kOld) << "nothing goes in while the other run holds the folder";
+      if (++waits == 3) otherRun.reset();
+    }
+    bool openDisplay(std::string&) override { return true; }
+    void showFatalMessage(const std::string&) override {}
+    std::string sound;
+    std::optional<FolderLock> otherRun{std::in_place};
+    int waits = 0;
+  } host;
+  host.sound = path("take.wav");
+  int osErrno = 0;
+  ASSERT_EQ(host.otherRun->tryLock(folder_.path().string(), osErrno), FolderLock::Outcome::Locked);
+  FolderLock meanwhile;
+  EXPECT_EQ(meanwhile.tryLock(folder_.path().string(), osErrno), FolderLock::Outcome::HeldElsewhere);
+  runtime_.setHost(&host);
+  EXPECT_EQ(runtime_.run([&] { EXPECT_EQ(writePair(runtime_, path("take.wav"), path("take.bmp")).code, IoResult::Ok); }), 0);
+  runtime_.setHost(nullptr);
+  EXPECT_EQ(host.waits, 3);
+  EXPECT_EQ(contentOf(path("take.wav")), kNew);
+  EXPECT_EQ(contentOf(path("take.bmp")), kNew);
+}
+
+// A kill gives the program no chance to tidy up: at any step a sound and its picture are both
+// old or both new.
+TEST_F(FileReplacement, AKillAtAnyStepOfAPairLeavesBothOldFilesOrBothNewOnes) {
+  struct Case {
+    FileStep step;
+    int nth;
+    const std::string& content;
+  };
+  for (const Case& c : {Case{FileStep::Created, 2, kOld}, Case{FileStep::Written, 2, kOld},
+                        Case{FileStep::Synced, 1, kOld}, Case{FileStep::Synced, 2, kOld},
+                        Case{FileStep::Renamed, 1, kNew}}) {
+    for (const char* name : {"take.wav", "take.bmp"}) std::ofstream(path(name), std::ios::binary) << kOld;
+    SCOPED_TRACE(static_cast<int>(c.step) * 10 + c.nth);
+    const fs::path folder = test_support::deathTestFolder(folder_.path());
+    EXPECT_EXIT(
+        {
+          atStep(c.step, c.nth, [] { test_support::killThisProcess(); });
+          runtime_.run([&] { writePair(runtime_, (folder / "take.wav").string(), (folder / "take.bmp").string()); });
+        },
+        test_support::killedHard(), "");
+    EXPECT_EQ(contentOf(path("take.wav")), c.content);
+    EXPECT_EQ(contentOf(path("take.bmp")), c.content);
   }
 }
 
