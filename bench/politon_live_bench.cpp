@@ -54,7 +54,7 @@ void receiveCycle(benchmark::State& state) {
     view.DrawRxLevel(frame);
     view.ScrollWaterfall();
     view.AdjustGain(view.DrawSpectrum(data));
-    WindowFrame(frame, data);
+    windowFrame(frame, data);
     IntegerFft(data, tables);
     benchmark::DoNotOptimize(data);
   }

@@ -41,10 +41,9 @@ void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& fig
   const std::int32_t rows = layOutToneText(pc.graphics, lines, matrix);
   if (rows != kMaxRows) state.SkipWithError("the text does not take 63 rows");
   sounddrv::XmsStore xms(pc.machine);
-  xms.XmsInit();
-  std::uint16_t handle = 0;
+  sounddrv::XmsBlock sound(xms);
   const machine::FarPointer blockBuffer = pc.machine.reserveGlobal(kBlockBytes);
-  if (!xms.XmsAlloc(handle, storeSizeKb(rows))) state.SkipWithError("no extended memory");
+  if (!sound.allocate(storeSizeKb(rows))) state.SkipWithError("no extended memory");
   // All cores: as many workers as the program takes.
   rt::WorkerPool workers(state.range(0) == 0 ? synthesisWorkers() : static_cast<unsigned>(state.range(0)));
 
@@ -55,7 +54,7 @@ void synthesizeLargestSound(benchmark::State& state, bench::RealTimeFigures& fig
         file.open(soundfile::SoundFileKind::Wav, stem, static_cast<std::uint32_t>(soundSamples(rows)));
       PeakTrace trace(pc.graphics);
       trace.drawFrame(soundBytes(rows));
-      SoundStore store(pc.machine, xms, blockBuffer, handle, output == Output::File ? &file : nullptr);
+      SoundStore store(pc.machine, xms, blockBuffer, sound, output == Output::File ? &file : nullptr);
       BlockBuffer buffer(store);
       synthesizeTones(matrix, tables, rows, buffer, trace, workers);
       store.finish();

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 #include "platform/machine/machine.hpp"
 
@@ -27,10 +26,6 @@ class BlockBuffer {
   }
   void set(int index, std::int16_t sample) {
     std::memcpy(memory_.bytes(address_.linear() + 2 * (index - 1), 2).data(), &sample, 2);
-  }
-  // All 4096 places at once.
-  void fill(std::span<const std::int16_t, kBlockSamples> samples) {
-    std::memcpy(memory_.bytes(address_, kBlockBytes).data(), samples.data(), kBlockBytes);
   }
 
  private:

@@ -20,9 +20,9 @@ void EditWindow::drawCursor(int colour) {
   graphics_.rectangle(cursor.CursorX, cursor.CursorY, cursor.CursorX + 9, cursor.CursorY + 16);
 }
 
-void EditWindow::EraseCursor() { drawCursor(0); }
+void EditWindow::eraseCursor() { drawCursor(0); }
 
-void EditWindow::BlinkCursor() {
+void EditWindow::blinkCursor() {
   drawCursor(cursor.CursorBlink == 1 ? kCursorColour : 0);
   cursor.CursorBlink = cursor.CursorBlink == 1 ? 0 : 1;
 }
@@ -32,17 +32,17 @@ void EditWindow::clearCursorCell() {
   graphics_.floodFill(cursor.CursorX + 1, cursor.CursorY + 1, kCursorColour);
 }
 
-void EditWindow::HandleKey(std::uint8_t key) {
+void EditWindow::handleKey(std::uint8_t key) {
   EditCursor& c = cursor;
   if (key == kEnter) {
     if (c.LineY > kLine3Y) {
-      EraseCursor();
+      eraseCursor();
       c.CursorX = kFirstX;
       c.LineY = static_cast<std::int16_t>(c.LineY - kLineStep);
       c.CursorY = c.LineY;
     }
   } else if (key == kBackspace) {
-    EraseCursor();
+    eraseCursor();
     if (c.CursorY < kLine1Y) {
       if (c.CursorX > kFirstX) {
         c.CursorX = static_cast<std::int16_t>(c.CursorX - kPitch);
@@ -71,7 +71,7 @@ void EditWindow::typeCharacter(std::uint8_t key) {
   }
   drawCursor(kCursorColour);
   clearCursorCell();
-  EraseCursor();
+  eraseCursor();
   graphics_.setColour(15);
   graphics_.setTextStyle(gfx::FontId::Small, gfx::TextDirection::Horizontal, 6);
   graphics_.outTextAt(c.CursorX + 1, c.CursorY - 3, std::string(1, static_cast<char>(key)));
@@ -79,7 +79,7 @@ void EditWindow::typeCharacter(std::uint8_t key) {
   c.CursorY = static_cast<std::int16_t>(c.CursorY - 1);
   if (c.CursorX > kLastX) {
     if (c.LineY > kLine3Y) {
-      EraseCursor();
+      eraseCursor();
       c.CursorX = kFirstX;
       c.LineY = static_cast<std::int16_t>(c.LineY - kLineStep);
       c.CursorY = c.LineY;
@@ -91,7 +91,7 @@ void EditWindow::typeCharacter(std::uint8_t key) {
   }
 }
 
-void EditWindow::HandleExtendedKey(std::uint8_t scanCode) {
+void EditWindow::handleExtendedKey(std::uint8_t scanCode) {
   EditCursor& c = cursor;
   switch (scanCode) {
     case kDelete:
@@ -103,28 +103,28 @@ void EditWindow::HandleExtendedKey(std::uint8_t scanCode) {
       break;
     case kUp:
       if (c.LineY > kLine3Y) {
-        EraseCursor();
+        eraseCursor();
         c.CursorY = static_cast<std::int16_t>(c.CursorY - kLineStep);
         c.LineY = static_cast<std::int16_t>(c.LineY - kLineStep);
       }
       break;
     case kRight:
       if (c.CursorX < kLastX) {
-        EraseCursor();
+        eraseCursor();
         c.CursorX = static_cast<std::int16_t>(c.CursorX + kPitch);
         c.CursorY = static_cast<std::int16_t>(c.CursorY - 1);
       }
       break;
     case kLeft:
       if (c.CursorX > kFirstX) {
-        EraseCursor();
+        eraseCursor();
         c.CursorX = static_cast<std::int16_t>(c.CursorX - kPitch);
         c.CursorY = static_cast<std::int16_t>(c.CursorY + 1);
       }
       break;
     case kDown:
       if (c.LineY < kLine1Y) {
-        EraseCursor();
+        eraseCursor();
         c.CursorY = static_cast<std::int16_t>(c.CursorY + kLineStep);
         c.LineY = static_cast<std::int16_t>(c.LineY + kLineStep);
       }

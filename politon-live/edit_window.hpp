@@ -26,13 +26,13 @@ class EditWindow {
   explicit EditWindow(gfx::Graphics& graphics) : graphics_(graphics) {}
 
   // Drawn in colour 2, then in colour 0, turn about, once per receive cycle.
-  void BlinkCursor();
+  void blinkCursor();
   // Enter, Backspace or a character typed.
-  void HandleKey(std::uint8_t key);
+  void handleKey(std::uint8_t key);
   // Del and the arrows; other extended keys change nothing here.
-  void HandleExtendedKey(std::uint8_t scanCode);
+  void handleExtendedKey(std::uint8_t scanCode);
   // Drawn in colour 0.
-  void EraseCursor();
+  void eraseCursor();
 
   EditCursor cursor;
 

@@ -4,23 +4,19 @@
 #include "platform/machine/far_pointer.hpp"
 #include "politon-live/block_buffer.hpp"
 #include "politon-live/integer_fft.hpp"
-#include "sounddrv/sb_driver.hpp"
-#include "sounddrv/xms_store.hpp"
+#include "sounddrv/card_transfer.hpp"
+#include "sounddrv/xms_block.hpp"
 
 namespace cascata::live {
 
-inline constexpr std::uint16_t kBasePort = 0x220;
-inline constexpr std::uint8_t kIrq = 5;
-inline constexpr std::uint8_t kDmaChannel = 5;
 inline constexpr std::uint16_t kRateHz = 8000;
-inline constexpr std::uint16_t kHalfSamples = 256;
 inline constexpr int kFrameSamples = 1024;
 // The frame's extended-memory block, in KB and in the bytes that ask for.
 inline constexpr std::uint16_t kFrameBlockKb = 3;
 
 // The frame in the BlockBuffer under a triangular window, laid into the transform's real parts
 // last sample first, with the imaginary parts cleared.
-void WindowFrame(const BlockBuffer& frame, FftData& data);
+void windowFrame(const BlockBuffer& frame, FftData& data);
 
 // One receive frame: 1024 samples recorded through the card's two halves into a 3 KB
 // extended-memory block, fetched into the BlockBuffer and windowed into the transform.
@@ -28,11 +24,10 @@ class FrameCapture {
  public:
   enum class Start { Recording, NoMemory, NoCard };
 
+  // A run that ends during a capture does not leave the card calling into a capture that is
+  // gone, nor its block taken: the transfer and the block are given back with the capture.
   FrameCapture(machine::Machine& machine, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer)
-      : machine_(machine), sb_(sb), xms_(xms), blockBuffer_(blockBuffer) {}
-  // A run that ends during a capture must not leave the card calling into a capture that is
-  // gone, nor its block taken.
-  ~FrameCapture();
+      : sb_(sb), xms_(xms), blockBuffer_(blockBuffer), transfer_(machine, sb), block_(xms) {}
   FrameCapture(const FrameCapture&) = delete;
   FrameCapture& operator=(const FrameCapture&) = delete;
 
@@ -46,18 +41,14 @@ class FrameCapture {
   // The frame windowed into data and transformed; the block is given back.
   void PrepareSpectrum(FftData& data, const LiveTables& tables);
   // Gives back whatever a capture that will not be finished still holds.
-  void Abandon();
+  void abandon();
 
  private:
-  machine::Machine& machine_;
   sounddrv::SbDriver& sb_;
   sounddrv::XmsStore& xms_;
   BlockBuffer& blockBuffer_;
-  machine::FarPointer buffer_{};
-  std::uint16_t handle_ = 0;
-  bool holdsBlock_ = false;
-  bool holdsBuffer_ = false;
-  bool cardStarted_ = false;
+  sounddrv::CardTransfer transfer_;
+  sounddrv::XmsBlock block_;
   std::int32_t RxXmsOffset = 0;
   sounddrv::XmsMoveRecord move_;
 };

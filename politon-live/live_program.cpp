@@ -75,7 +75,7 @@ void loseSound(LiveRun& run, const char* why) {
 }
 
 [[noreturn]] void reportFrameShortage(LiveRun& run) {
-  run.capture.Abandon();
+  run.capture.abandon();
   run.pc.graphics.close();
   con::Console& console = run.pc.console;
   console.writeLine("ERROR:  Not enough free XMS");
@@ -101,7 +101,7 @@ void finishFrame(LiveRun& run, bool recording) {
     return;
   }
   if (!run.sb.SbWaitDone()) {
-    run.capture.Abandon();
+    run.capture.abandon();
     loseSound(run, " A placa de som parou: sem TX.");
   } else {
     run.capture.StopCapture();
@@ -126,7 +126,7 @@ void handleKey(LiveRun& run, std::int32_t rows) {
   run.KeyCode = console.readKey();
   run.pc.graphics.setTextStyle(gfx::FontId::Small, gfx::TextDirection::Horizontal, 6);
   if (run.KeyCode != 0) {
-    run.edit.HandleKey(run.KeyCode);
+    run.edit.handleKey(run.KeyCode);
     return;
   }
   run.KeyCode = console.readKey();
@@ -135,7 +135,7 @@ void handleKey(LiveRun& run, std::int32_t rows) {
   else if (run.KeyCode == kF10)
     run.ptt.SelectNextPort();
   else
-    run.edit.HandleExtendedKey(run.KeyCode);
+    run.edit.handleExtendedKey(run.KeyCode);
   run.ptt.ShowPort(run.pc.graphics);
 }
 
@@ -144,7 +144,7 @@ void turn(LiveRun& run) {
   run.view.DrawRxLevel(run.blockBuffer);
   run.view.ScrollWaterfall();
   run.view.AdjustGain(run.view.DrawSpectrum(run.fftData));
-  run.edit.BlinkCursor();
+  run.edit.blinkCursor();
   finishFrame(run, recording);
   const std::int32_t rows = RowsToSend(run.edit.cursor.CursorY);
   if (recording && run.soundWorks) {

@@ -4,7 +4,8 @@
 
 #include "platform/graphics/graphics.hpp"
 #include "politon-live/frame_capture.hpp"
-#include "politon-live/transmitter.hpp"
+#include "politon-live/tx_synthesis.hpp"
+#include "politon-live/tx_window.hpp"
 #include "platform/runtime/exit_chain.hpp"
 
 namespace cascata {

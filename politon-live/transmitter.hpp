@@ -1,15 +1,15 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "politon-live/block_buffer.hpp"
-#include "platform/runtime/worker_pool.hpp"
 #include "politon-live/live_tables.hpp"
-#include "sounddrv/sb_driver.hpp"
-#include "sounddrv/xms_store.hpp"
+#include "politon-live/tx_screen.hpp"
+#include "politon-live/tx_staging.hpp"
+#include "politon-live/tx_synthesis.hpp"
+#include "politon-live/tx_window.hpp"
+#include "sounddrv/block_playback.hpp"
 
 namespace cascata {
 struct Pc;
@@ -20,12 +20,9 @@ namespace cascata::live {
 class EditWindow;
 class PttPort;
 
-inline constexpr int kRowSamples = 2900;
-inline constexpr int kMaxRows = 64;
-
-// The transmission of the edit window on Home: the window's pixels read into the ToneMatrix,
-// every row synthesised into extended memory while the level chart grows, then the
-// transmitter keyed and the sound played with the moving preview until its end or a key.
+// The transmission of the edit window on Home: the window read, its sound synthesised and
+// staged into extended memory while the level chart grows, then the transmitter keyed and the
+// sound played with the moving preview until its end or a key, then unkeyed.
 class Transmitter {
  public:
   enum class End {
@@ -36,7 +33,6 @@ class Transmitter {
 
   Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer,
               const LiveTables& tables, EditWindow& edit, PttPort& ptt, std::vector<std::uint8_t>& imageBuffer);
-  ~Transmitter();
   Transmitter(const Transmitter&) = delete;
   Transmitter& operator=(const Transmitter&) = delete;
 
@@ -49,55 +45,29 @@ class Transmitter {
   bool cardFailed = false;
 
   // What tests look at.
-  std::array<std::array<std::uint8_t, kMaxRows + 1>, kToneColumns + 1> ToneMatrix{};
-  std::array<std::uint8_t, 71> RowCount{};
-  std::uint8_t MaxTones = 0;
+  const TxWindow& window() const { return window_; }
+  const TxScreen& screen() const { return screen_; }
+  const TxStaging& staging() const { return staging_; }
   double TxAmp = 0;
   std::int32_t PlayTotal = 0;
-  std::int32_t SampleCount = 0;
-  std::int32_t TxBarX = 1;
   std::int32_t sbStartCount = 0;
 
  private:
   End Transmit(std::int32_t rows);
-  void Synthesize(std::int32_t rows);
-  // The faded sums of one row's 2900 samples, into its place of sums_.
-  void sumRow(std::int32_t row);
-  void storeBlock(std::span<const std::int16_t, kBlockSamples> block);
-  void drawLevelLine(float peak);
-  void StartPlayback();
-  bool InitCard();
-  void OnHalfDone();
-  void RefillHalf(std::int32_t position, int half);
-  void StopPlayback();
-  End Play();
+  // Keys the transmitter and plays the staged sound, once the card has answered.
+  End send(sounddrv::BlockPlayback& playback, const sounddrv::XmsBlock& block);
+  End play();
   void takeKey();
   [[noreturn]] void reportShortage(std::uint16_t sizeKb);
 
   Pc& pc_;
   sounddrv::SbDriver& sb_;
   sounddrv::XmsStore& xms_;
-  BlockBuffer& blockBuffer_;
-  const LiveTables& tables_;
-  EditWindow& edit_;
   PttPort& ptt_;
-  std::vector<std::uint8_t>& imageBuffer_;
-
-  std::uint16_t handle_ = 0;
-  bool holdsBlock_ = false;
-  bool holdsBuffer_ = false;
-  bool cardStarted_ = false;
-  int StageIndex = 1;
-  sounddrv::XmsMoveRecord store_;
-  machine::FarPointer dmaBuffer_{};
-  std::int32_t TxNext = 0;
-  rt::ExitChain::Token exitToken_ = 0;
-  std::vector<float> sums_;
-  rt::WorkerPool workers_;
+  TxWindow window_;
+  TxScreen screen_;
+  TxSynthesis synthesis_;
+  TxStaging staging_;
 };
-
-// The extended block a transmission of this many rows asks for, in KB: every 8192-byte block
-// stored in it.
-std::uint16_t transmitBlockKb(std::int32_t rows);
 
 }  // namespace cascata::live

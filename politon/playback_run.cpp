@@ -1,16 +1,28 @@
 #include "politon/playback_run.hpp"
 
 #include "platform/pc.hpp"
-#include "politon/playback.hpp"
+#include "sounddrv/block_playback.hpp"
 
 namespace cascata::politon {
 
-PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, std::uint16_t handle,
+namespace {
+constexpr std::uint16_t kRateHz = 11025;
+
+// Both halves loaded, the card set up and started for the whole sound; false when no card
+// answered, and then nothing was started.
+bool StartPlayback(sounddrv::BlockPlayback& playback, const sounddrv::XmsBlock& sound, std::int32_t soundSamples) {
+  if (!playback.load(sound, soundSamples, kRateHz)) return false;
+  playback.start(soundSamples);
+  return true;
+}
+}  // namespace
+
+PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, sounddrv::XmsBlock& sound,
                       std::int32_t soundSamples) {
   con::Console& console = pc.console;
-  Playback playback(pc.machine, sb, xms, handle, soundSamples);
-  if (!playback.StartPlayback()) {
-    playback.StopPlayback();
+  sounddrv::BlockPlayback playback(pc.machine, sb, xms);
+  if (!StartPlayback(playback, sound, soundSamples)) {
+    playback.StopPlayback(sound);
     console.writeLine("   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!");
     return PlaybackEnd::NoCard;
   }
@@ -33,7 +45,7 @@ PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, s
       break;
     }
   }
-  playback.StopPlayback();
+  playback.StopPlayback(sound);
   return end;
 }
 

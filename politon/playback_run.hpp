@@ -6,6 +6,7 @@ struct Pc;
 }
 namespace cascata::sounddrv {
 class SbDriver;
+class XmsBlock;
 class XmsStore;
 }  // namespace cascata::sounddrv
 
@@ -21,7 +22,7 @@ enum class PlaybackEnd {
 // The text-mode playback of the sound in the extended-memory block: the notices, the wait for
 // the end or a key, and the release of card, block and buffer, however it ends. A card that
 // is missing or goes silent gets a line of its own.
-PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, std::uint16_t handle,
+PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, sounddrv::XmsBlock& sound,
                       std::int32_t soundSamples);
 
 }  // namespace cascata::politon

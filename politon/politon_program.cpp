@@ -18,6 +18,7 @@
 #include "politon/tone_synthesizer.hpp"
 #include "politon/tone_tables.hpp"
 #include "sounddrv/sb_driver.hpp"
+#include "sounddrv/xms_block.hpp"
 #include "sounddrv/xms_store.hpp"
 #include "soundfile/sound_file_writer.hpp"
 
@@ -31,10 +32,13 @@ constexpr int kWhite = 15;
 // chain before anything can start the card.
 struct PolitonRun {
   explicit PolitonRun(Pc& pcOfRun)
-      : pc(pcOfRun), sb(pc.machine), xms(pc.machine), blockBuffer(pc.machine.reserveGlobal(kBlockBytes)) {}
+      : pc(pcOfRun), sb(pc.machine), xms(pc.machine), block(xms), blockBuffer(pc.machine.reserveGlobal(kBlockBytes)) {}
   Pc& pc;
   sounddrv::SbDriver sb;
   sounddrv::XmsStore xms;
+  // The sound's block: however the run ends (a signal during the synthesis or the playback),
+  // it goes back.
+  sounddrv::XmsBlock block;
   machine::FarPointer blockBuffer;  // where each block waits for its move to extended memory
   ToneTables tables;
   std::string credits;
@@ -43,7 +47,6 @@ struct PolitonRun {
   std::string fileStem;
   TextLines lines = kDemonstrationLines;
   std::int32_t rows = 0;
-  std::uint16_t handle = 0;
 };
 
 [[noreturn]] void leave(Pc& pc, bool clear) {
@@ -101,18 +104,7 @@ void generate(PolitonRun& run) {
   const std::int32_t samples = soundSamples(run.rows);
   drawGenerationLabels(pc.graphics, soundBytes(run.rows));
 
-  run.xms.XmsInit();
-  if (!run.xms.XmsAlloc(run.handle, storeSizeKb(run.rows))) reportXmsShortage(run);
-  // A stop while the sound is made (it comes at a write of the file) still gives the block
-  // back: on DOS an extended-memory block left allocated is lost until the next reboot.
-  struct FreedUnlessMade {
-    sounddrv::XmsStore& xms;
-    std::uint16_t handle;
-    bool made = false;
-    ~FreedUnlessMade() {
-      if (!made) xms.XmsFree(handle);
-    }
-  } block{run.xms, run.handle};
+  if (!run.block.allocate(storeSizeKb(run.rows))) reportXmsShortage(run);
 
   std::optional<soundfile::SoundFileWriter> file;
   if (run.output != Output::Playback) {
@@ -124,19 +116,18 @@ void generate(PolitonRun& run) {
   PeakTrace trace(pc.graphics);
   trace.drawFrame(soundBytes(run.rows));
 
-  SoundStore store(pc.machine, run.xms, run.blockBuffer, run.handle, file ? &*file : nullptr);
+  SoundStore store(pc.machine, run.xms, run.blockBuffer, run.block, file ? &*file : nullptr);
   BlockBuffer buffer(store);
   rt::WorkerPool workers(synthesisWorkers());
   synthesizeTones(run.matrix, run.tables, run.rows, buffer, trace, workers);
   store.finish();
-  block.made = true;
 
   pc.graphics.close();
   pc.console.writeLine();
 }
 
 void play(PolitonRun& run) {
-  const PlaybackEnd end = playSound(run.pc, run.sb, run.xms, run.handle, soundSamples(run.rows));
+  const PlaybackEnd end = playSound(run.pc, run.sb, run.xms, run.block, soundSamples(run.rows));
   if (end == PlaybackEnd::NoCard || end == PlaybackEnd::CardStopped) {
     run.pc.console.normalAttribute();
     run.pc.runtime.halt(kNoSoundCardStatus);
@@ -155,7 +146,7 @@ void runPoliton(Pc& pc) {
   if (run.output == Output::Playback)
     play(run);
   else
-    run.xms.XmsFree(run.handle);
+    run.block.release();
   pc.console.normalAttribute();
   pc.console.clearScreen();
 }

@@ -3,11 +3,8 @@
 
 #include "platform/machine/far_pointer.hpp"
 #include "politon/block_buffer.hpp"
-#include "sounddrv/xms_store.hpp"
+#include "sounddrv/block_stager.hpp"
 
-namespace cascata::machine {
-class Machine;
-}
 namespace cascata::soundfile {
 class SoundFileWriter;
 }
@@ -20,8 +17,8 @@ namespace cascata::politon {
 class SoundStore final : public BlockSink {
  public:
   // The staging buffer is a global of the program (Machine::reserveGlobal, 8192 bytes).
-  SoundStore(machine::Machine& machine, sounddrv::XmsStore& xms, machine::FarPointer stagingBuffer, std::uint16_t handle,
-             soundfile::SoundFileWriter* file);
+  SoundStore(machine::Machine& machine, sounddrv::XmsStore& xms, machine::FarPointer stagingBuffer,
+             const sounddrv::XmsBlock& sound, soundfile::SoundFileWriter* file);
 
   void emit(Block block) override;
   // After the padded last block: the file is closed and extended memory gets one more block
@@ -29,13 +26,8 @@ class SoundStore final : public BlockSink {
   void finish();
 
  private:
-  void store(Block block);
-
-  machine::Machine& machine_;
-  sounddrv::XmsStore& xms_;
   soundfile::SoundFileWriter* file_;
-  machine::FarPointer stagingBuffer_;
-  sounddrv::XmsMoveRecord move_;
+  sounddrv::BlockStager stager_;
 };
 
 }  // namespace cascata::politon

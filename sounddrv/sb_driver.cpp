@@ -134,7 +134,7 @@ bool SbDriver::SbInit(std::uint16_t basePort, std::uint8_t irq, std::uint8_t dma
   return true;
 }
 
-void SbDriver::SetVector(machine::FarPointer routine) {
+void SbDriver::setVector(machine::FarPointer routine) {
   machine::Registers set;
   set.setAh(kSetVector);
   set.setAl(vectorNumber_);
@@ -152,7 +152,7 @@ void SbDriver::HookIrq() {
   get.setAl(vectorNumber_);
   cpu.softwareInterrupt(kDosServices, get);
   savedVector_ = {get.es, get.bx};
-  SetVector(interruptRoutine_.address());
+  setVector(interruptRoutine_.address());
   outPort(picMaskPort_, inPort(picMaskPort_) & static_cast<std::uint8_t>(~irqMaskBit_));
   cpu.enableInterrupts();
   hooked_ = true;
@@ -162,7 +162,7 @@ void SbDriver::UnhookIrq() {
   machine::Cpu& cpu = machine_.cpu();
   cpu.disableInterrupts();
   outPort(picMaskPort_, inPort(picMaskPort_) | irqMaskBit_);
-  SetVector(savedVector_);
+  setVector(savedVector_);
   cpu.enableInterrupts();
   hooked_ = false;
   running_ = false;

@@ -61,7 +61,7 @@ class SbDriver {
   void HookIrq();
   void UnhookIrq();
   // Points the card's interrupt vector at a routine through the operating system's service.
-  void SetVector(machine::FarPointer routine);
+  void setVector(machine::FarPointer routine);
   std::uint8_t inPort(std::uint16_t port) { return machine_.ports().readByte(port); }
   void outPort(std::uint16_t port, std::uint8_t value) { machine_.ports().writeByte(port, value); }
 

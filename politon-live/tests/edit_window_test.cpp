@@ -16,7 +16,7 @@ using namespace con::keys;
 struct EditBench {
   EditBench() { drawLiveScreen(drawing.pc.graphics, "credits"); }
   void keys(const std::string& typed) {
-    for (char key : typed) edit.HandleKey(static_cast<std::uint8_t>(key));
+    for (char key : typed) edit.handleKey(static_cast<std::uint8_t>(key));
   }
   int colourCount(int colour) {
     int count = 0;
@@ -54,7 +54,7 @@ TEST_F(Editing, TheCursorFollowsTheKeysAsTheWindowIsLaidOut) {
   for (const Case& c : cases) {
     EditBench fresh;
     fresh.keys(c.keys);
-    if (c.extendedKey != 0) fresh.edit.HandleExtendedKey(static_cast<std::uint8_t>(c.extendedKey));
+    if (c.extendedKey != 0) fresh.edit.handleExtendedKey(static_cast<std::uint8_t>(c.extendedKey));
     const EditCursor& cursor = fresh.edit.cursor;
     EXPECT_EQ(cursor.CursorX, c.x) << c.name;
     EXPECT_EQ(cursor.CursorY, c.y) << c.name;
@@ -78,7 +78,7 @@ TEST_F(Editing, TypedCharactersRiseToTheRightInWhite) {
 
 TEST_F(Editing, TheFirstCharacterClearsTheLabelAndBackspaceClearsItsCell) {
   ASSERT_GT(colourCount(10), 0);
-  edit.HandleExtendedKey(kUp);
+  edit.handleExtendedKey(kUp);
   keys("W");
   EXPECT_EQ(colourCount(10), 0) << "wherever the cursor stood";
   EXPECT_GT(colourCount(15), 0);

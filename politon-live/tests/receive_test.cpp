@@ -42,7 +42,7 @@ TEST(IntegerFft, IsTheTransformWithExponentSignPlusDividedBy1024) {
 // A frame through the window and the transform, as the receive cycle does it.
 FftData spectrumOf(BlockBuffer& frame) {
   FftData data{};
-  WindowFrame(frame, data);
+  windowFrame(frame, data);
   IntegerFft(data, tables());
   return data;
 }

@@ -31,12 +31,12 @@ TEST(Transmit, AnEmptyWindowKeysTheTransmitterForRowsOfSilence) {
   const std::uint16_t freeBefore = station.xmsFreeKb();
   EXPECT_EQ(station.transmitter.ReadEditWindow(16), Transmitter::End::Sent);
   const Transmitter& tx = station.transmitter;
-  EXPECT_EQ(tx.MaxTones, 0);
+  EXPECT_EQ(tx.window().MaxTones, 0);
   EXPECT_DOUBLE_EQ(tx.TxAmp, 2500);
   EXPECT_EQ(tx.PlayTotal, 46400);
-  EXPECT_EQ(tx.SampleCount, 17 * 2900) << "N + 1 rows are synthesised";
+  EXPECT_EQ(tx.staging().SampleCount, 17 * 2900) << "N + 1 rows are synthesised";
   EXPECT_EQ(tx.sbStartCount, 46400 - 512) << "the card stops after the last fade";
-  EXPECT_EQ(tx.TxBarX - 1, 62) << "level-chart lines of a 17-row transmission";
+  EXPECT_EQ(tx.screen().TxBarX - 1, 62) << "level-chart lines of a 17-row transmission";
   EXPECT_GE(station.audio.played.size(), 46336u);
   EXPECT_EQ(peakOf(station.audio.played, 0, station.audio.played.size()), 0);
   ASSERT_EQ(station.cable.changes.size(), 2u);

@@ -38,16 +38,15 @@ TEST_F(FileChecksumTest, SoundsGiveTheFilesAndTracesTheyAlwaysGave) {
     ToneMatrix matrix;
     const std::int32_t rows = layOutToneText(pc.graphics, c.lines, matrix);
     sounddrv::XmsStore xms(pc.machine);
-    xms.XmsInit();
-    std::uint16_t handle = 0;
-    ASSERT_TRUE(xms.XmsAlloc(handle, storeSizeKb(rows)));
+    sounddrv::XmsBlock sound(xms);
+    ASSERT_TRUE(sound.allocate(storeSizeKb(rows)));
     const machine::FarPointer stagingBuffer = pc.machine.reserveGlobal(kBlockBytes);
     drawing.runtime.run([&] {
       soundfile::SoundFileWriter file(drawing.runtime);
       file.open(soundfile::SoundFileKind::Wav, "TEXT", static_cast<std::uint32_t>(soundSamples(rows)));
       PeakTrace trace(pc.graphics);
       trace.drawFrame(soundBytes(rows));
-      SoundStore store(pc.machine, xms, stagingBuffer, handle, &file);
+      SoundStore store(pc.machine, xms, stagingBuffer, sound, &file);
       BlockBuffer buffer(store);
       rt::WorkerPool workers(workerCount);
       synthesizeTones(matrix, makeToneTables(), rows, buffer, trace, workers, kernel);

@@ -9,6 +9,7 @@
 #include "politon/playback_run.hpp"
 #include "politon/tests/audio_fixture.hpp"
 #include "sounddrv/sb_driver.hpp"
+#include "sounddrv/xms_block.hpp"
 #include "sounddrv/xms_store.hpp"
 
 namespace cascata::politon {
@@ -47,17 +48,17 @@ PlaybackResult playPattern(host::HeadlessSession& session, std::int32_t soundSam
     xms.XmsInit();
     const std::uint16_t freeKbBefore = xms.XmsFreeKb();
     const std::int32_t storedSamples = (soundSamples / 4096 + 2) * 4096;
-    std::uint16_t handle = 0;
-    ASSERT_TRUE(xms.XmsAlloc(handle, static_cast<std::uint16_t>(storedSamples * 2 / 1024)));
+    sounddrv::XmsBlock sound(xms);
+    ASSERT_TRUE(sound.allocate(static_cast<std::uint16_t>(storedSamples * 2 / 1024)));
     const machine::FarPointer staging = runPc.machine.reserveGlobal(8192);
-    sounddrv::XmsMoveRecord move{8192, 0, staging.packed(), handle, 0};
+    sounddrv::XmsMoveRecord move{8192, 0, staging.packed(), sound.handle(), 0};
     for (std::int32_t block = 0; block < storedSamples / 4096; ++block) {
       for (std::int32_t i = 0; i < 4096; ++i)
         runPc.machine.memory().writeWord(staging.linear() + 2 * i, static_cast<std::uint16_t>(patternSample(block * 4096 + i)));
       xms.XmsMove(move);
       move.DestOffset += 8192;
     }
-    result.end = playSound(runPc, sb, xms, handle, soundSamples);
+    result.end = playSound(runPc, sb, xms, sound, soundSamples);
     result.blockFreed = xms.XmsFreeKb() == freeKbBefore;
     result.cardRunning = runPc.devices.soundCard() && runPc.devices.soundCard()->transferRunning();
     result.keyWaiting = !runPc.keyboard.empty();

@@ -378,6 +378,33 @@ TEST_F(PolitonProgram, KeyOnePlaysTheSoundAndWritesNoFile) {
   std::filesystem::remove(played);
 }
 
+// Stops the run with SIGTERM once the playback's notice is on the page and its sound runs.
+class StopDuringPlayback final : public testing::HostInFront {
+ public:
+  StopDuringPlayback(host::HeadlessSession& session) : HostInFront(session.runtime().host()), session_(session) {}
+  void service(rt::WaitKind why) override {
+    HostInFront::service(why);
+    if (raised_ || pageRowOf(session_.pc().screen, "   Aguarde o final ...   ou aperte uma tecla para abortar.") < 0) return;
+    std::raise(SIGTERM);
+    raised_ = true;
+  }
+
+ private:
+  host::HeadlessSession& session_;
+  bool raised_ = false;
+};
+
+TEST_F(PolitonProgram, ASignalDuringPlaybackGivesTheBlockBack) {
+  rt::installStopSignals();
+  std::unique_ptr<StopDuringPlayback> host;
+  const ProgramRun run = runPolitonWith(answering('1', "", {"CQ CQ", "", ""}), [&](host::HeadlessSession& session) {
+    host = std::make_unique<StopDuringPlayback>(session);
+    session.runtime().setHost(host.get());
+  });
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb);
+}
+
 TEST_F(PolitonProgram, ShortExtendedMemoryEndsWithStatusTwoAndNoFile) {
   const ProgramRun run =
       runPolitonWith(answering('2', "FALTA", {"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ"}), {}, {.xmsKb = 100});
