@@ -44,7 +44,7 @@ void mouseLimitY(machine::Cpu& cpu, int minY, int maxY) { call(cpu, 0x08, 0, min
 
 PressInfo mousePressInfo(machine::Cpu& cpu, int button) {
   machine::Registers answer = call(cpu, 0x05, static_cast<std::uint16_t>(button));
-  return {answer.ax == kLeftAlone, answer.bx, answer.cx, answer.dx};
+  return {answer.ax == kLeftAlone, answer.ax, answer.bx, answer.cx, answer.dx};
 }
 
 int hitTest(std::span<const ScreenRect> areas, int x, int y) {

@@ -18,6 +18,7 @@ struct MouseState {
 
 struct PressInfo {
   bool leftAloneHeld = false;
+  int buttons = 0;  // the whole mask now
   int presses = 0;
   int x = 0, y = 0;  // where the last press was
 };

@@ -120,6 +120,25 @@ void paintStroke(Editor& editor, int x, int y, int colour) {
   editor.draw.strokeColour = colour;
 }
 
+// A press since the last pass starts a stroke at the cell where it was made, however soon it was
+// let go: the mask read once a pass misses a click shorter than the pass, the driver's press
+// count does not. Presses of both buttons are the mask 3, which does neither.
+void paintPresses(Editor& editor) {
+  const PressInfo left = mousePressInfo(cpuOf(editor), 0);
+  const PressInfo right = mousePressInfo(cpuOf(editor), 1);
+  if ((left.presses > 0) == (right.presses > 0)) return;
+  const PressInfo& press = left.presses > 0 ? left : right;
+  int x = press.x, y = press.y;
+  if (x % 5 == 0) --x;
+  if (y % 5 == 0) --y;
+  if (!cellAt(x, y)) return;
+  editor.draw.strokeColour = -1;
+  paintStroke(editor, x, y, left.presses > 0 ? kWhite : kBlack);
+  editor.draw.lastX = x;
+  editor.draw.lastY = y;
+  editor.draw.lastButtons = 0;
+}
+
 void writeHelp(Editor& editor, std::initializer_list<HelpLine> lines) {
   writeHelpLines(editor.pc.graphics, std::span(lines.begin(), lines.size()));
 }
@@ -136,6 +155,8 @@ void writeDrawHelp(Editor& editor) {
 
 void clickDraw(Editor& editor) {
   drawButtonDown(editor.pc, kDraw);
+  // Presses made before the tool was chosen (the right button that left a prompt) are not its.
+  for (int button : {0, 1}) mousePressInfo(cpuOf(editor), button);
   editor.selection.valid = editor.selection.pasteMode = editor.selection.cutAllowed = false;
   drawGrid(editor.pc.graphics);
   clearHelpArea(editor.pc.graphics);
@@ -196,6 +217,7 @@ void drawToolPass(Editor& editor) {
     writeDrawHelp(editor);
     editor.helpState = kDrawHelpShown;
   }
+  paintPresses(editor);
   MouseState state = mouseState(cpuOf(editor));
   editor.selection.valid = editor.selection.cutAllowed = false;
   int x = state.x, y = state.y;

@@ -40,6 +40,25 @@ TEST_F(ToolsTest, DraggingPaintsEveryCellCrossedAndTheRightButtonErases) {
   EXPECT_EQ(whiteCells(canvas), 8 + 5);
 }
 
+// A press let go before the Draw tool reads the mask again (a touchpad's tap, xdotool's click)
+// still paints, or erases, the cell where it was pressed. Both buttons at once do neither.
+TEST_F(ToolsTest, AClickTooShortForTheMaskStillPaintsOrErasesItsCell) {
+  const auto quick = [](const std::string& button, int row, int column) {
+    return moveTo(cellX(column), cellY(row)) + "press " + button + "\nrelease " + button + "\nwait 50\n";
+  };
+  const std::string painted = clickButton(kDraw) + markCell(30, 30) + markCell(31, 31);
+  EditorRun run(painted + quick("left", 5, 5) + quick("left", 5, 6) + quick("left", 5, 6) + quick("right", 30, 30) +
+                moveTo(cellX(31), cellY(31)) + "press left\npress right\nrelease left\nrelease right\nwait 50\n" +
+                "key Esc\n");
+  EXPECT_EQ(run.canvas(), cellsOf({{5, 5}, {5, 6}, {31, 31}}));
+
+  // Presses made before the tool was chosen (the right button that left a prompt) do not count.
+  EditorRun prompt(clickButton(kDraw) + markCell(20, 20) + clickButton(kGenerate) + "wait 50\n" +
+                   clickAt("right", cellX(20), cellY(20)) + clickButton(kDraw) + moveTo(cellX(20), cellY(20)) +
+                   "key Esc\n");
+  EXPECT_EQ(prompt.canvas(), cellsOf({{20, 20}}));
+}
+
 TEST_F(ToolsTest, APointerOnAGridLineCountsForTheCellLeftOrAboveAndOnTheFramePaintsNothing) {
   struct Case {
     int x, y;
