@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/pc.hpp"
+#include "platform/runtime/dos_names.hpp"
 #include "platform/runtime/file.hpp"
 
 namespace cascata::fotosom {
@@ -11,6 +12,8 @@ namespace cascata::fotosom {
 CheckedPicture checkPicture(Pc& pc, const std::string& fileName) {
   pc.graphics.setFillStyle(gfx::FillPattern::Solid, 0);
   pc.graphics.bar(261, 31, 608, 209);
+  // A name DOS refused opened nothing there.
+  if (rt::dosRefusesName(fileName, rt::Slashes::BetweenFolders)) return {};
   rt::File file(pc.runtime, fileName, 1);
   if (file.tryOpenRead() != rt::IoResult::Ok) return {};
   file.setFailureNote("the picture is shorter than a BMP header");

@@ -5,6 +5,7 @@
 
 #include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
+#include "platform/runtime/dos_names.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "politon/credits.hpp"
 #include "politon/generation_screen.hpp"
@@ -27,6 +28,8 @@ namespace cascata::politon {
 namespace {
 
 constexpr int kWhite = 15;
+constexpr char kRefusedNameNote[] =
+    "DOS took no such name (a device name such as CON, a leading dot, or one of \" * + , : ; < = > ? [ ] |)";
 
 // Everything one run holds; the driver is made first so that its exit handler is on the
 // chain before anything can start the card.
@@ -72,6 +75,10 @@ void showTitle(PolitonRun& run) {
   writeChoice(console, run.output);
 }
 
+soundfile::SoundFileKind fileKind(Output output) {
+  return output == Output::WavFile ? soundfile::SoundFileKind::Wav : soundfile::SoundFileKind::Mmv;
+}
+
 void askForTheSound(PolitonRun& run) {
   con::Console& console = run.pc.console;
   if (run.output != Output::Playback) {
@@ -80,6 +87,10 @@ void askForTheSound(PolitonRun& run) {
       console.clearScreen();
       run.pc.runtime.halt(kLeftStatus);
     }
+    // DOS ended the run at the file's creation; here it ends before the lines are typed for nothing.
+    const std::string fileName = soundfile::soundFileName(fileKind(run.output), run.fileStem);
+    if (rt::dosRefusesName(fileName, rt::Slashes::BetweenFolders))
+      run.pc.runtime.fatalIo(fileName, rt::IoResult::PathNotFound, 0, kRefusedNameNote);
   }
   const std::optional<TextLines> lines = askTextLines(console);
   if (!lines) leave(run.pc, true);
@@ -108,7 +119,7 @@ void generate(PolitonRun& run) {
 
   std::optional<soundfile::SoundFileWriter> file;
   if (run.output != Output::Playback) {
-    const auto kind = run.output == Output::WavFile ? soundfile::SoundFileKind::Wav : soundfile::SoundFileKind::Mmv;
+    const soundfile::SoundFileKind kind = fileKind(run.output);
     file.emplace(pc.runtime);
     drawRecordingLabel(pc.graphics, soundfile::soundFileName(kind, run.fileStem));
     file->open(kind, run.fileStem, static_cast<std::uint32_t>(samples));

@@ -1,6 +1,5 @@
 #include "riscotom/file_commands.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "riscotom/editor_state.hpp"
 #include "riscotom/mouse.hpp"
 #include "riscotom/palette.hpp"
+#include "platform/runtime/dos_names.hpp"
 #include "platform/runtime/file.hpp"
 #include "riscotom/text_window.hpp"
 #include "soundfile/sound_file_format.hpp"
@@ -200,12 +200,7 @@ const std::array<HelpLine, 4> kLoadHelp = {
 
 }  // namespace
 
-bool refusedName(const std::string& name) {
-  return std::ranges::any_of(name, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == '/' || c == '\\' || byte < 32 || byte == 127;
-  });
-}
+bool refusedName(const std::string& name) { return rt::dosRefusesName(name + ".bmp", rt::Slashes::Refused); }
 
 PromptOutcome askFileName(Editor& editor, std::span<const HelpLine> helpLines) {
   gfx::Graphics& graphics = editor.pc.graphics;

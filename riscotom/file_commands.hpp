@@ -18,7 +18,7 @@ struct PromptOutcome {
 // The file-name prompt in the help area; the text cursor is back where it was afterwards.
 PromptOutcome askFileName(Editor& editor, std::span<const HelpLine> helpLines);
 
-// A name DOS would refuse to make a file of: a folder separator or a control character.
+// A name DOS would refuse to make a file of; the prompt takes a name without a folder.
 bool refusedName(const std::string& name);
 
 void clickGenerate(Editor& editor);

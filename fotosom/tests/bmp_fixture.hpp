@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -57,12 +58,12 @@ inline std::vector<std::uint8_t> bmpBytes(int width, int height, const std::func
   return bytes;
 }
 
-inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+inline void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline void writeBmp(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& pixel,
+inline void writeBmp(const std::filesystem::path& path, int width, int height, const std::function<Rgb(int, int)>& pixel,
                      const BmpOptions& options = {}) {
   writeFile(path, bmpBytes(width, height, pixel, options));
 }

@@ -9,11 +9,13 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "bmp_fixture.hpp"
 #include "platform/host/headless/headless_session.hpp"
 #include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/utf8_names.hpp"
 
 namespace cascata::fotosom {
 namespace {
@@ -189,6 +191,39 @@ TEST_F(ConverterTest, EveryRefusalHasItsMessageAndTheNameIsAskedAgain) {
   const auto pictures = static_cast<std::ptrdiff_t>(std::size(cases));
   EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), pictures + 1);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), pictures - 1) << "no file written";
+}
+
+// A name typed with accents is the host's own: a picture saved as joão.bmp by any program of
+// the system is found typed in capitals, and the sound is listed by a shell as JOÃO.wav.
+TEST_F(ConverterTest, AnAccentedNameFindsThePictureAndWritesTheSoundUnderItsUnicodeName) {
+  writeBmp(test_support::pathOfUtf8("joão.bmp"), 100, 30, stripes);
+  const RunResult run =
+      runFotosom(std::string(kHelpPages) + values("1000", "100") + name("JOÃO") + "key w\nkey Enter\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.shows("OK: JO\xC7O.bmp tem formato BMP 24 bits,", 275, 265, 14));
+  EXPECT_TRUE(run.shows("OK ! : JO\xC7O.wav gravado.", 275, 405, 14));
+  EXPECT_EQ(test_support::utf8NamesIn("."), (std::set<std::string>{"JOÃO.wav", "joão.bmp"}));
+  EXPECT_EQ(readAll(test_support::pathOfUtf8("JOÃO.wav")).size(), 44 + 2 * 31 * 11 * 100u);
+}
+
+// What DOS refused is no picture, even where the host holds a file of that name: the name is
+// reported missing and asked again.
+TEST_F(ConverterTest, ANameDosRefusedIsAPictureThatDoesNotExist) {
+  const char* const refused[] = {"con", "Lpt1", "a:b", "a*b", "a|b", ".."};
+  std::string script = std::string(kHelpPages) + values("1000", "100");
+  for (const char* picture : refused) {
+#ifdef CASCATA_TEST_UNIX_FILES
+    writeBmp(std::string(picture) + ".bmp", 100, 30, stripes);
+#endif
+    script += name(picture);
+  }
+  const auto before = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+  const RunResult run = runFotosom(script + "key Esc\n");
+  EXPECT_EQ(run.status, 0);
+  for (const char* picture : refused)
+    EXPECT_TRUE(run.shows("O arquivo  " + std::string(picture) + ".bmp  NAO EXISTE !", 270, 50, 14)) << picture;
+  EXPECT_EQ(run.count(" Digite o nome do arquivo de imagem,"), static_cast<int>(std::size(refused)) + 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), before) << "nothing written";
 }
 
 TEST_F(ConverterTest, ALongFolderIsCutToThePanelKeepingItsEnd) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/host/terminal/cp850_unicode.hpp"
+#include "platform/runtime/code_page_850.hpp"
 
 namespace cascata::host {
 
@@ -34,7 +34,7 @@ std::string lineText(const gfx::Screen& screen, int row, bool ansiColours) {
       attribute = cell.attribute;
       line += colourCode(cell.attribute);
     }
-    appendUtf8(line, unicodeOfCp850(cell.character));
+    rt::appendUtf8(line, rt::unicodeOfCp850(cell.character));
   }
   if (attribute != kNormalAttribute) line += kResetColours;
   return line;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/runtime/name_case.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 // Each time round, another run has just put a new file in place; that cannot go on for long.
 constexpr int kAttempts = 10;
 
-bool sameFile(int descriptor, const std::string& name) {
+bool sameFile(int descriptor, const std::filesystem::path& name) {
   struct stat opened {}, named {};
   return ::fstat(descriptor, &opened) == 0 && ::stat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
          opened.st_ino == named.st_ino;
@@ -29,7 +30,7 @@ EditLock::~EditLock() {
 }
 
 EditLock::Outcome EditLock::tryLock(const std::string& typedName, int& osErrno) {
-  const std::string name = matchNameCase(typedName);
+  const std::filesystem::path name = matchNameCase(typedName);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/code_page_850.hpp"
 #include "platform/runtime/folder_lock.hpp"
 #include "platform/runtime/name_case.hpp"
 #include "platform/runtime/operator_channel.hpp"
@@ -31,17 +32,17 @@ namespace {
 // Windows has no FIFOs to wait on; a folder or a device is still no file to read. A device
 // name (NUL, CON, COM1) opens in any folder, and CON would wait for the keyboard: what was
 // opened must be a file on a disk.
-std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
+std::FILE* openRegularFile(const std::filesystem::path& name, int& osErrno, IoResult& code) {
   struct _stat64 status {};
-  if (::_stat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+  if (::_wstat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
     osErrno = (status.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : 0;
     code = IoResult::FileNotFound;
     return nullptr;
   }
-  std::FILE* handle = std::fopen(name.c_str(), "rb");
+  std::FILE* handle = ::_wfopen(name.c_str(), L"rb");
   if (!handle) {
     osErrno = errno;
-    code = ioResultFromErrno(osErrno, IoDirection::Open, name.c_str());
+    code = ioResultFromErrno(osErrno, IoDirection::Open, name);
     return nullptr;
   }
   if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(handle)))) != FILE_TYPE_DISK) {
@@ -59,11 +60,11 @@ int syncToDisk(std::FILE* handle) { return ::_commit(::_fileno(handle)); }
 // Windows has no way to start the write-back without waiting for it.
 void startWriteBack(std::FILE*) {}
 #else
-std::FILE* openRegularFile(const std::string& name, int& osErrno, IoResult& code) {
+std::FILE* openRegularFile(const std::filesystem::path& name, int& osErrno, IoResult& code) {
   int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     osErrno = errno;
-    code = ioResultFromErrno(osErrno, IoDirection::Open, name.c_str());
+    code = ioResultFromErrno(osErrno, IoDirection::Open, name);
     return nullptr;
   }
   struct stat status {};
@@ -104,11 +105,11 @@ constexpr auto kFolderLockPoll = std::chrono::milliseconds(2);
 // Waits for the folder's lock, keeping the window alive and a stop effective meanwhile. A
 // folder that cannot be locked (one that may be written but not read) is written unlocked: the
 // lock only keeps other runs out, and refusing the save for it would lose the drawing's file.
-void lockFolderOf(Runtime& runtime, const std::string& target, FolderLock& lock) {
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+void lockFolderOf(Runtime& runtime, const std::filesystem::path& target, FolderLock& lock) {
+  std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   int osErrno = 0;
-  while (lock.tryLock(folder.string(), osErrno) == FolderLock::Outcome::HeldElsewhere) {
+  while (lock.tryLock(folder, osErrno) == FolderLock::Outcome::HeldElsewhere) {
     runtime.host().service(WaitKind::Progress);
     runtime.checkStop();
     std::this_thread::sleep_for(kFolderLockPoll);
@@ -174,7 +175,7 @@ IoResult File::tryReadSome(void* records, std::size_t count, std::size_t& record
   if (std::ferror(handle_)) {
     lastErrno_ = errno;
     std::clearerr(handle_);
-    return ioResultFromErrno(lastErrno_, IoDirection::Read, name_.c_str());
+    return ioResultFromErrno(lastErrno_, IoDirection::Read, name_);
   }
   lastErrno_ = 0;
   return IoResult::Ok;
@@ -188,7 +189,7 @@ IoResult File::tryWrite(const void* records, std::size_t count) {
   if (std::fwrite(records, 1, bytes, handle_) != bytes || std::fflush(handle_) != 0) {
     lastErrno_ = errno;
     std::clearerr(handle_);
-    return failWriting(ioResultFromErrno(lastErrno_, IoDirection::Write, name_.c_str()));
+    return failWriting(ioResultFromErrno(lastErrno_, IoDirection::Write, name_));
   }
   if (!replacement_.temporary.empty()) {
     bytesNotWrittenBack_ += bytes;
@@ -292,7 +293,7 @@ PlacementOutcome File::tryPutInPlaceTogether(std::span<File* const> files) {
 }
 
 std::string File::notWrittenLine() const {
-  return "\"" + name_ + "\" was not written" + (replacement_.replacesAFile ? ", the old file is left as it was" : "");
+  return "\"" + utf8OfCp850(name_) + "\" was not written" + (replacement_.replacesAFile ? ", the old file is left as it was" : "");
 }
 
 void File::check(IoResult result) {

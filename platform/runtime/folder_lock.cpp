@@ -12,7 +12,7 @@ FolderLock::~FolderLock() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-FolderLock::Outcome FolderLock::tryLock(const std::string& folder, int& osErrno) {
+FolderLock::Outcome FolderLock::tryLock(const std::filesystem::path& folder, int& osErrno) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
     osErrno = errno;

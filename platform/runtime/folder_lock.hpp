@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <filesystem>
 
 namespace cascata::rt {
 
@@ -17,7 +17,7 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the lock on the folder, without waiting. On Failed, osErrno says why.
-  Outcome tryLock(const std::string& folder, int& osErrno);
+  Outcome tryLock(const std::filesystem::path& folder, int& osErrno);
 
  private:
 #ifdef _WIN32

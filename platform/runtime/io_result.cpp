@@ -20,11 +20,11 @@ std::string_view ioResultText(IoResult code) {
   return "unknown error";
 }
 
-IoResult ioResultFromErrno(int osErrno, IoDirection direction, const char* path) {
+IoResult ioResultFromErrno(int osErrno, IoDirection direction, const std::filesystem::path& path) {
   switch (osErrno) {
     case ENOENT: {
       // A missing folder on the way is "path not found", as DOS tells them apart.
-      std::filesystem::path parent = std::filesystem::path(path).parent_path();
+      const std::filesystem::path parent = path.parent_path();
       std::error_code ignored;
       if (!parent.empty() && !std::filesystem::is_directory(parent, ignored)) return IoResult::PathNotFound;
       return direction == IoDirection::Create ? IoResult::PathNotFound : IoResult::FileNotFound;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string_view>
 
 namespace cascata::rt {
@@ -20,6 +21,6 @@ std::string_view ioResultText(IoResult code);
 enum class IoDirection { Open, Create, Read, Write };
 
 // The DOS code for an operating-system error number met while doing the given operation.
-IoResult ioResultFromErrno(int osErrno, IoDirection direction, const char* path);
+IoResult ioResultFromErrno(int osErrno, IoDirection direction, const std::filesystem::path& path);
 
 }  // namespace cascata::rt

@@ -1,9 +1,10 @@
 #include "platform/runtime/name_case.hpp"
 
-#include <algorithm>
-#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/runtime/host_names.hpp"
 #include "platform/runtime/ignoring_case.hpp"
 
 namespace cascata::rt {
@@ -12,15 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // The one entry of folder named like part in another case and of the wanted kind, or part.
-std::string matchInFolder(const fs::path& folder, const std::string& part, bool wantFolder) {
+fs::path matchInFolder(const fs::path& folder, const fs::path& part, bool wantFolder) {
   std::error_code error;
   fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
   if (error) return part;
-  std::string found;
+  const std::string typed = dosNameOf(part);
+  fs::path found;
   int matches = 0;
   for (const fs::directory_entry& entry : entries) {
-    std::string entryName = entry.path().filename().string();
-    if (!sameIgnoringCase(entryName, part)) continue;
+    const fs::path entryName = entry.path().filename();
+    const std::optional<std::string> shown = exactDosNameOf(entryName);
+    if (!shown || !sameIgnoringCase(*shown, typed)) continue;
     std::error_code kindError;
     if (entry.is_directory(kindError) != wantFolder) continue;
     found = entryName;
@@ -29,25 +32,29 @@ std::string matchInFolder(const fs::path& folder, const std::string& part, bool 
   return matches == 1 ? found : part;
 }
 
+bool existsHere(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
 }  // namespace
 
-std::string matchNameCase(const std::string& name) {
-  fs::path typed(name);
-  std::error_code error;
-  if (name.empty() || fs::exists(fs::symlink_status(typed, error))) return name;
+fs::path matchNameCase(std::string_view dosName) {
+  const fs::path typed = hostPathOf(dosName);
+  if (typed.empty() || existsHere(typed)) return typed;
   fs::path resolved;
-  std::vector<fs::path> parts(typed.begin(), typed.end());
+  const std::vector<fs::path> parts(typed.begin(), typed.end());
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string part = parts[i].string();
+    const fs::path& part = parts[i];
     fs::path next = resolved / part;
-    bool isLast = i + 1 == parts.size();
-    if (!part.empty() && part != "." && part != ".." && !parts[i].has_root_name() &&
-        part != "/" && !fs::exists(fs::symlink_status(next, error))) {
+    const bool isLast = i + 1 == parts.size();
+    if (!part.empty() && part != "." && part != ".." && !part.has_root_name() && !part.has_root_directory() &&
+        !existsHere(next)) {
       next = resolved / matchInFolder(resolved, part, !isLast);
     }
     resolved = std::move(next);
   }
-  return resolved.string();
+  return resolved;
 }
 
 }  // namespace cascata::rt

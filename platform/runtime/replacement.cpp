@@ -48,6 +48,13 @@ std::string uniqueSuffix() {
   return suffix + ".tmp";
 }
 
+// A new name beside the target, for its temporary or its kept file.
+fs::path besideTarget(const fs::path& target) {
+  fs::path name = target;
+  name += uniqueSuffix();
+  return name;
+}
+
 // DOS refuses to replace a read-only file; root may write anything, so the mode bits decide
 // as well as the permission check.
 bool mayBeReplaced(const fs::path& target, const struct stat& status) {
@@ -57,10 +64,10 @@ bool mayBeReplaced(const fs::path& target, const struct stat& status) {
 // Where the new file goes (links followed) and whether something may be replaced there: an
 // existing target must be a regular file that may be written. A folder, a device or a FIFO is
 // not a file to replace; renaming over it would remove it.
-IoResult findTarget(const std::string& name, fs::path& target, struct stat& old, bool& exists, int& osErrno) {
+IoResult findTarget(const fs::path& name, fs::path& target, struct stat& old, bool& exists, int& osErrno) {
   target = name;
   exists = false;
-  if (!followLinks(target, osErrno)) return ioResultFromErrno(osErrno, IoDirection::Create, name.c_str());
+  if (!followLinks(target, osErrno)) return ioResultFromErrno(osErrno, IoDirection::Create, name);
   if (::stat(target.c_str(), &old) != 0) return IoResult::Ok;
   exists = true;
   if (S_ISREG(old.st_mode) && mayBeReplaced(target, old)) return IoResult::Ok;
@@ -71,17 +78,17 @@ IoResult findTarget(const std::string& name, fs::path& target, struct stat& old,
 
 // An old file kept while the new ones go in, under a name of its own beside its target.
 struct KeptFile {
-  std::string name;     // empty when nothing was there to keep
+  fs::path name;        // empty when nothing was there to keep
   bool linked = false;  // the target still holds it too; otherwise it was moved aside
 };
 
 // Keeps the target's old file as a hard link, so that the name is never empty. A file system
 // without hard links (FAT) has it moved aside instead, and the name stays empty until the new
 // file comes. Whatever now stands there must still be a regular file.
-bool keepOldFile(const std::string& target, KeptFile& kept, int& osErrno) {
+bool keepOldFile(const fs::path& target, KeptFile& kept, int& osErrno) {
   kept = KeptFile{};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = target + uniqueSuffix();
+    const fs::path name = besideTarget(target);
     if (::link(target.c_str(), name.c_str()) == 0) {
       kept = KeptFile{name, true};
       return true;
@@ -114,14 +121,14 @@ bool keepOldFile(const std::string& target, KeptFile& kept, int& osErrno) {
 }
 
 // The target as it was: the old file back over the new one, or the new one gone where there was none.
-bool restoreOldFile(const std::string& target, const KeptFile& kept) {
+bool restoreOldFile(const fs::path& target, const KeptFile& kept) {
   if (kept.name.empty()) return ::unlink(target.c_str()) == 0;
   return ::rename(kept.name.c_str(), target.c_str()) == 0;
 }
 
 // A kept file whose target was never replaced: the link goes, a file moved aside comes back.
 // True when the target holds its old file again.
-bool releaseKeptFile(const std::string& target, const KeptFile& kept) {
+bool releaseKeptFile(const fs::path& target, const KeptFile& kept) {
   if (kept.name.empty()) return true;
   if (kept.linked) {
     ::unlink(kept.name.c_str());
@@ -142,7 +149,7 @@ void syncFolder(const fs::path& target) {
 void syncFolders(std::span<Replacement* const> replacements) {
   std::set<fs::path> folders;
   for (const Replacement* replacement : replacements) {
-    fs::path folder = fs::path(replacement->target).parent_path();
+    fs::path folder = replacement->target.parent_path();
     if (folders.insert(folder).second) syncFolder(replacement->target);
   }
 }
@@ -158,26 +165,25 @@ IoResult checkReplaceable(const std::string& typedName, int& osErrno) {
   if (folder.empty()) folder = ".";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     osErrno = errno;
-    return ioResultFromErrno(osErrno, IoDirection::Create, target.c_str());
+    return ioResultFromErrno(osErrno, IoDirection::Create, target);
   }
   return IoResult::Ok;
 }
 
-int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno) {
+int beginReplacement(const fs::path& name, Replacement& replacement, IoResult& code, int& osErrno) {
   replacement = Replacement{};
   fs::path target;
   struct stat old {};
   code = findTarget(name, target, old, replacement.replacesAFile, osErrno);
   if (code != IoResult::Ok) return -1;
 
-  const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    fs::path temporary = folder / (target.filename().string() + uniqueSuffix());
+    const fs::path temporary = besideTarget(target);
     int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) {
       osErrno = errno;
-      code = ioResultFromErrno(osErrno, IoDirection::Create, target.c_str());
+      code = ioResultFromErrno(osErrno, IoDirection::Create, target);
       return -1;
     }
     if (replacement.replacesAFile) {
@@ -185,8 +191,8 @@ int beginReplacement(const std::string& name, Replacement& replacement, IoResult
       [[maybe_unused]] int owned = ::fchown(descriptor, old.st_uid, old.st_gid);
       [[maybe_unused]] int moded = ::fchmod(descriptor, old.st_mode & 07777);
     }
-    replacement.target = target.string();
-    replacement.temporary = temporary.string();
+    replacement.target = target;
+    replacement.temporary = temporary;
     code = IoResult::Ok;
     return descriptor;
   }
@@ -199,7 +205,7 @@ IoResult finishReplacement(Replacement& replacement, int& osErrno) {
   if (::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
     osErrno = errno;
     abandonReplacement(replacement);
-    return ioResultFromErrno(osErrno, IoDirection::Write, replacement.target.c_str());
+    return ioResultFromErrno(osErrno, IoDirection::Write, replacement.target);
   }
   replacement.temporary.clear();
   // The new file is in place whatever the folder's sync says; a file system that cannot sync a
@@ -237,7 +243,7 @@ PlacementOutcome finishReplacementsTogether(std::span<Replacement* const> replac
     syncFolders(replacements);
     return outcome;
   }
-  outcome.code = ioResultFromErrno(error, IoDirection::Write, replacements[failed]->target.c_str());
+  outcome.code = ioResultFromErrno(error, IoDirection::Write, replacements[failed]->target);
   outcome.failedFile = failed;
   outcome.osErrno = error;
   for (std::size_t i = placed; i-- > 0;) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -11,8 +12,8 @@ namespace cascata::rt {
 // put in its place only when complete, so that a full disk, a failure or a stop leaves the old
 // file as it was, and a reader never sees half of the new one.
 struct Replacement {
-  std::string target;     // where the finished file goes: the name given, or the file a symlink of that name points to
-  std::string temporary;  // empty when there is none (not made yet, or already put in place or removed)
+  std::filesystem::path target;     // where the finished file goes: the name given, or the file a symlink of that name points to
+  std::filesystem::path temporary;  // empty when there is none (not made yet, or already put in place or removed)
   bool replacesAFile = false;  // something of that name was there, and stays if the new file fails
 };
 
@@ -20,9 +21,9 @@ struct Replacement {
 // through a symlink, with the mode and owner of the file it replaces. An existing target must
 // be a regular file that may be written (a read-only file is refused as DOS refuses it).
 // Gives the open descriptor, or -1 with the code and the system's error number.
-int beginReplacement(const std::string& name, Replacement& replacement, IoResult& code, int& osErrno);
+int beginReplacement(const std::filesystem::path& name, Replacement& replacement, IoResult& code, int& osErrno);
 
-// Whether a file of that name (found in any case) could be made now: beginReplacement's checks
+// Whether a file of that name (a program's name, found in any case) could be made now: beginReplacement's checks
 // of the target, and a folder that takes new files. For a program that must change nothing
 // when one of its files cannot be replaced.
 IoResult checkReplaceable(const std::string& typedName, int& osErrno);

@@ -11,6 +11,9 @@
 #include <thread>
 #endif
 
+#include "platform/runtime/code_page_850.hpp"
+#include "platform/runtime/host_names.hpp"
+
 namespace cascata::rt {
 
 namespace {
@@ -89,7 +92,7 @@ void Runtime::halt(int status) { throw ProgramExit{status}; }
 
 void Runtime::fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note) {
   std::string line = programName_ + ": I/O error " + std::to_string(static_cast<int>(code)) + " (" +
-                     std::string(ioResultText(code)) + ") on \"" + fileName + "\"";
+                     std::string(ioResultText(code)) + ") on \"" + utf8OfCp850(fileName) + "\"";
   if (osErrno != 0) line += ": " + std::string(std::strerror(osErrno));
   if (!note.empty()) line += "; " + note;
   fatal(line, static_cast<int>(code));
@@ -140,8 +143,8 @@ void Runtime::delayMs(int durationMs) {
 
 std::string Runtime::currentDirectory() const {
   std::error_code error;
-  auto path = std::filesystem::current_path(error);
-  return error ? std::string(".") : path.string();
+  const std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string(".") : dosNameOf(path);
 }
 
 }  // namespace cascata::rt

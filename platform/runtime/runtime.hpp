@@ -42,7 +42,8 @@ class Runtime {
   // An end the program cannot go past: the line to the operator and, in a window, in a
   // message box; then halt with the status.
   [[noreturn]] void fatal(const std::string& line, int status);
-  // A failure the program does not handle: the one-line report, then halt with the code.
+  // A failure the program does not handle: the one-line report, then halt with the code. The
+  // file is named as the program holds it, in code page 850; the report shows it in UTF-8.
   [[noreturn]] void fatalIo(const std::string& fileName, IoResult code, int osErrno, const std::string& note = {});
 
   // For tests: called at every step of making a file, with the file's name.
@@ -68,7 +69,7 @@ class Runtime {
   // Lets time pass for a pause of the program's own, keeping the display alive.
   void delayMs(int durationMs);
 
-  // The current directory, as the host gives it.
+  // The current directory, as the host gives it, in the programs' code page.
   std::string currentDirectory() const;
 
  private:

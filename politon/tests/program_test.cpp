@@ -21,6 +21,7 @@
 #include "politon/tests/audio_fixture.hpp"
 #include "politon/tests/politon_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/utf8_names.hpp"
 #include "politon/tone_synthesizer.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "soundfile/sound_file_format.hpp"
@@ -334,6 +335,33 @@ TEST_F(PolitonProgram, TheNameIsCutToEightAndAnOldFileIsReplaced) {
   EXPECT_EQ(file.size(), 44u + 2u * (72000 / 4096 + 1) * 4096);
   EXPECT_EQ(word32At(file, 40), 144000u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+// A name typed with accents is written under the name a shell lists: ação.mmv, not the code
+// page's bytes.
+TEST_F(PolitonProgram, AnAccentedNameIsWrittenUnderItsUnicodeName) {
+  const ProgramRun run = runPolitonWith(answering('3', "ação", {"A", "", ""}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(drawn(run, "Gravando: a\x87\xC6o.mmv"), nullptr);
+  EXPECT_EQ(test_support::utf8NamesIn("."), std::set<std::string>{"ação.mmv"});
+  EXPECT_EQ(std::filesystem::file_size(test_support::pathOfUtf8("ação.mmv")), 4u + 2u * (72000 / 4096 + 1) * 4096);
+}
+
+// A name DOS refused ends the run with the run-time's error, as the file's creation did there,
+// before the lines are asked for; nothing is written.
+TEST_F(PolitonProgram, ANameDosRefusedEndsTheRunWithPathNotFound) {
+  for (const std::string name : {"con", "NUL", "com3", "a:b", "a?b", "a<b", "a>b", "a|b", "a\"b", ".."}) {
+    ::testing::internal::CaptureStderr();
+    const ProgramRun run = runPolitonWith(answering('2', name, {"A", "", ""}));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, 3) << name;
+    EXPECT_TRUE(errors.starts_with("politon: I/O error 3 (path not found) on \"" + name + ".wav\"; DOS took no such name"))
+        << errors;
+    EXPECT_TRUE(std::none_of(run.page.begin(), run.page.end(),
+                             [](const std::string& line) { return line.find("Digite agora") != std::string::npos; }))
+        << name;
+    EXPECT_TRUE(std::filesystem::is_empty(".")) << name;
+  }
 }
 
 TEST_F(PolitonProgram, LinesAreCutToTenCharacters) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #ifdef _WIN32
 #include <windows.h>
@@ -15,7 +16,9 @@
 #include "riscotom/tests/editor_fixture.hpp"
 #include "riscotom/tone_tables.hpp"
 #include "soundfile/sound_file_format.hpp"
+#include "tests/support/host_features.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/utf8_names.hpp"
 
 namespace cascata::riscotom {
 namespace {
@@ -107,7 +110,8 @@ TEST_F(FileCommandsTest, EveryWayOutOfThePromptSaysWhyAndPutsTheTextCursorBack) 
 }
 
 TEST_F(FileCommandsTest, ANameDosWouldRefuseWritesNothingAndTheEditorGoesOn) {
-  for (const std::string& name : {std::string("ab\x1b" "c"), std::string("a/b"), std::string("a\\b")}) {
+  for (const std::string& name : {std::string("ab\x1b" "c"), std::string("a/b"), std::string("a\\b"), std::string(".."),
+                                 std::string("con"), std::string("Lpt9"), std::string("a:b"), std::string("a*b")}) {
     std::string typed;
     for (char c : name) typed += c == '\x1b' ? std::string("key Esc\n") : "type " + std::string(1, c) + "\n";
     EditorRun run(drawing + clickButton(kGenerate) + "wait 50\n" + typed + "key Enter\nwait 50\n" + clickButton(kHelp) +
@@ -118,8 +122,27 @@ TEST_F(FileCommandsTest, ANameDosWouldRefuseWritesNothingAndTheEditorGoesOn) {
     EXPECT_TRUE(filesHere().empty());
     EXPECT_TRUE(run.canvas().white(3, 5));
   }
-  EditorRun load(loadAs("a/b") + "key Esc\n");
-  EXPECT_NE(load.lastDrawn(" O arquivo  a/b.bmp  NAO EXISTE..."), nullptr);
+  for (const std::string name : {"a/b", "..", "aux"}) {
+#ifdef CASCATA_TEST_UNIX_FILES
+    // Where the host holds a picture of that name, it is still none.
+    const BitmapBytes picture = encodeCanvasBitmap(Canvas{});
+    if (name != "a/b") writeFile(name + ".bmp", std::string(picture.begin(), picture.end()));
+#endif
+    EditorRun load(loadAs(name) + "key Esc\n");
+    EXPECT_NE(load.lastDrawn(" O arquivo  " + name + ".bmp  NAO EXISTE..."), nullptr) << name;
+  }
+}
+
+// A name typed with accents is the host's own: the two files are listed by a shell as ação.mmv
+// and ação.bmp, and the picture loads back typed in capitals.
+TEST_F(FileCommandsTest, AnAccentedNameIsWrittenUnderItsUnicodeNameAndLoadsBackInCapitals) {
+  EditorRun run(drawing + generateAs("ação") + "key Esc\n");
+  EXPECT_NE(run.lastDrawn(" OK : Gravados a\x87\xC6o.mmv e a\x87\xC6o.bmp"), nullptr);
+  EXPECT_EQ(test_support::utf8NamesIn("."), (std::set<std::string>{"ação.bmp", "ação.mmv"}));
+
+  EditorRun loaded(loadAs("AÇÃO") + "key Esc\n");
+  EXPECT_NE(loaded.lastDrawn(" Carregando  A\x80\xC7O.bmp ...   806 bytes"), nullptr);
+  EXPECT_TRUE(loaded.canvas().white(3, 5));
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedAndLeavesTheOldFilesAsTheyWere) {

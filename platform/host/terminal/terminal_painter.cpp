@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/host/terminal/cp850_unicode.hpp"
+#include "platform/runtime/code_page_850.hpp"
 
 namespace cascata::host {
 
@@ -39,7 +39,7 @@ std::vector<TerminalCell> TerminalPainter::cells(const gfx::Screen& screen, Term
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       const gfx::TextCell& cell = screen.cell(row, column);
-      page[row * columns + column] = {unicodeOfCp850(cell.character), cell.attribute};
+      page[row * columns + column] = {rt::unicodeOfCp850(cell.character), cell.attribute};
     }
   if (rows > 0 && (size.rows < gfx::Screen::kTextRows || size.columns < gfx::Screen::kTextColumns)) {
     for (int column = 0; column < columns && column < static_cast<int>(kSmallNote.size()); ++column)
@@ -70,7 +70,7 @@ std::string TerminalPainter::update(const gfx::Screen& screen, TerminalSize size
       appendAttribute(out, page[index].attribute);
       penAttribute = page[index].attribute;
     }
-    appendUtf8(out, page[index].glyph);
+    rt::appendUtf8(out, page[index].glyph);
     atRow = row;
     atColumn = column + 1;
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/host/terminal/cp850_unicode.hpp"
+#include "platform/runtime/code_page_850.hpp"
 
 namespace cascata::host {
 namespace {
@@ -34,7 +34,7 @@ TEST(TypedText, EveryCharacterOfTheUpperHalfCanBeTyped) {
   for (int byte = 128; byte < 255; ++byte) {
     if (byte == 0xF0) continue;  // the soft hyphen shows, and so types, as a plain hyphen
     std::string utf8;
-    appendUtf8(utf8, unicodeOfCp850(static_cast<std::uint8_t>(byte)));
+    rt::appendUtf8(utf8, rt::unicodeOfCp850(static_cast<std::uint8_t>(byte)));
     EXPECT_EQ(cp850FromUtf8(utf8), Bytes{static_cast<std::uint8_t>(byte)}) << byte;
   }
 }

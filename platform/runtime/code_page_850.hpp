@@ -1,14 +1,19 @@
-#include "platform/host/terminal/cp850_unicode.hpp"
-
+#pragma once
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
-namespace cascata::host {
+namespace cascata::rt {
 
-namespace {
+// The programs' character set, code page 850, beside Unicode: what the text page shows, what
+// is typed, and what a file name is on the host.
+
 // Each code page 850 byte as the glyph the VGA font shows for it: the controls below 20h and
 // 7Fh as the picture characters DOS screens show, 0 as a blank, and the soft hyphen at F0h as a
 // hyphen, since terminals give a soft hyphen no cell of its own.
-constexpr std::array<char32_t, 256> kCp850 = {
+inline constexpr std::array<char32_t, 256> kCp850Unicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -42,21 +47,22 @@ constexpr std::array<char32_t, 256> kCp850 = {
     0x2010, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
-}  // namespace
 
-char32_t unicodeOfCp850(std::uint8_t character) { return kCp850[character]; }
+constexpr char32_t unicodeOfCp850(std::uint8_t character) { return kCp850Unicode[character]; }
 
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
+// The byte of a character: printable ASCII as itself, the rest from the upper half (the
+// pictures of the controls are glyphs, never characters of a text). None when the code page
+// lacks it.
+std::optional<std::uint8_t> cp850OfUnicode(char32_t character);
 
-}  // namespace cascata::host
+// Appends a character in UTF-8.
+void appendUtf8(std::string& out, char32_t character);
+// The next character of utf8 from at, moving at past it; 0 for a malformed or cut sequence.
+char32_t nextUtf8Character(std::string_view utf8, std::size_t& at);
+
+std::string utf8OfCp850(std::string_view cp850);
+// UTF-8 text in code page 850; each character the code page lacks, and each malformed byte,
+// becomes unknown, or makes the whole text none when unknown is none.
+std::optional<std::string> cp850OfUtf8(std::string_view utf8, std::optional<char> unknown);
+
+}  // namespace cascata::rt
