@@ -10,7 +10,9 @@ prefix=$cache/prefix
 host=x86_64-w64-mingw32
 mkdir -p "$prefix" "$cache/stamps"
 
-wanted="zlib libpng1.6 libsdl2 googletest"
+# In the order they need each other: libsndfile reads FLAC (and, built with it, Ogg Vorbis and
+# Opus), so the Xiph codecs come first.
+wanted="zlib libpng1.6 libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile"
 missing=""
 for package in $wanted; do [ -f "$cache/stamps/$package" ] || missing="$missing $package"; done
 [ -z "$missing" ] && exit 0
@@ -24,6 +26,12 @@ log=$cache/build.log
 unpacked() { find "$cache/sources" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
 toolchain=$here/mingw-toolchain.cmake
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+# A static library of a CMake project, without its programs, tests and documents.
+cmake_static() {
+  cmake -S . -B out -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCASCATA_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF "$@"
+  cmake --build out -j "$jobs" && cmake --install out
+}
 
 for package in $missing; do
   source_dir=$(unpacked "$package")
@@ -48,6 +56,30 @@ for package in $missing; do
         cmake -S . -B out -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCASCATA_WINDOWS_PREFIX="$prefix" \
           -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON
         cmake --build out -j "$jobs" && cmake --install out ;;
+      libsoxr)
+        # One thread per conversion, as on Linux: no OpenMP run-time to ship.
+        # Its build writes no pkg-config file for Windows.
+        cmake_static -DWITH_OPENMP=OFF -DBUILD_TESTS=OFF -DWITH_LSR_BINDINGS=OFF
+        printf 'Name: soxr\nDescription: sample-rate conversion\nVersion: %s\nLibs: -L%s/lib -lsoxr\nCflags: -I%s/include\n' \
+          "$(basename "$source_dir" | sed 's/^libsoxr-//')" "$prefix" "$prefix" >"$prefix/lib/pkgconfig/soxr.pc" ;;
+      libogg)
+        cmake_static -DINSTALL_DOCS=OFF ;;
+      flac)
+        # mingw's stack protector and fortified sources need a library of their own (libssp).
+        cmake_static -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF \
+          -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF ;;
+      libvorbis)
+        cmake_static ;;
+      opus)
+        # Its release tarball lacks a file of its CMake build.
+        ./configure --host=$host --prefix="$prefix" --disable-shared --disable-doc --disable-extra-programs \
+          --disable-stack-protector
+        make -j "$jobs" && make install ;;
+      libsndfile)
+        # MPEG would bring two more libraries for files a station does not send.
+        # Its own search for FLAC misses that the library is static, which the headers must be told.
+        cmake_static -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF \
+          -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF -DCMAKE_C_FLAGS=-DFLAC__NO_DLL ;;
     esac
   ) >>"$log" 2>&1 || { tail -n 40 "$log"; echo "Building $package failed; the whole log is $log"; exit 1; }
   touch "$cache/stamps/$package"

@@ -7,6 +7,13 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
   INTERFACE_LINK_LIBRARIES "${SDL2_LIBDIR}/libSDL2.dll.a"
   INTERFACE_LINK_OPTIONS "")
+# libsoxr and libsndfile are built as static libraries, so each brings the libraries it needs
+# itself (libsndfile its codecs).
+foreach(library SOXR SNDFILE)
+  set_target_properties(PkgConfig::${library} PROPERTIES
+    INTERFACE_LINK_LIBRARIES "${${library}_STATIC_LIBRARIES}"
+    INTERFACE_LINK_DIRECTORIES "${${library}_STATIC_LIBRARY_DIRS}")
+endforeach()
 # Windows headers without their min/max macros and rarely used parts.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 # gcc 12 at -O3 reports false overflows inside the standard library's string code.
