@@ -1,3 +1,4 @@
+// Written by tools/sine_neighbours (build/tools/cascata_sine_neighbours): do not edit.
 #include "politon/std_sin_neighbours.hpp"
 
 #include <array>
