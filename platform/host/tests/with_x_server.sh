@@ -10,8 +10,10 @@ dir=$(mktemp -d)
 server=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 # Xvfb picks a free display itself and writes its number once it takes connections: no race
-# with the other virtual servers of a parallel test run, as a chosen number would have.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+# with the other virtual servers of a parallel test run, as a chosen number would have. The
+# server is not reset when its last client goes: during a reset it takes no connections, and
+# the next test's window would find no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 tries=0
 while [ ! -s "$dir/display" ]; do
