@@ -23,6 +23,7 @@ constexpr int kShortageStatus = 2;
 // Without sound the loop keeps the pace of a capture, so that it does not spin.
 constexpr int kSilentTurnMs = 160;
 constexpr int kSoundNotice = 0, kPttNotice = 1;
+constexpr const char* kNoSoundDevice = " Sem dispositivo de som: sem TX.";
 constexpr const char* kCredits = "Cascata: PX0AAA, radio amador, 2026";
 
 // Everything one run holds; the driver is made first so that its exit handler is on the
@@ -54,6 +55,7 @@ struct LiveRun {
   Transmitter transmitter;
   FftData fftData{};
   bool soundWorks = true;
+  bool noOutputShown = false;
   std::uint8_t KeyCode = 0;
 };
 
@@ -114,11 +116,20 @@ void transmit(LiveRun& run, std::int32_t rows) {
     showNotice(graphics, kSoundNotice, " Sem som: nao e possivel transmitir.");
     return;
   }
+  const Transmitter& tx = run.transmitter;
   run.transmitter.ReadEditWindow(rows);
-  if (run.transmitter.endKey) run.KeyCode = *run.transmitter.endKey;
-  if (run.transmitter.cardFailed) loseSound(run, " A placa de som parou: sem TX.");
+  if (tx.endKey) run.KeyCode = *tx.endKey;
+  // The output is tried again at the next Home: a device plugged in meanwhile is taken.
+  if (tx.soundOutputMissing != run.noOutputShown) {
+    showNotice(graphics, kSoundNotice, tx.soundOutputMissing ? kNoSoundDevice : "");
+    run.noOutputShown = tx.soundOutputMissing;
+  }
+  if (tx.cardFailed) loseSound(run, " A placa de som parou: sem TX.");
   const std::string& fault = run.ptt.keyingFault();
-  showNotice(graphics, kPttNotice, fault.empty() ? "" : " PTT " + run.ptt.PttPortName + " " + fault);
+  if (tx.suspended)
+    showNotice(graphics, kPttNotice, " TX abandonada: programa suspenso.");
+  else
+    showNotice(graphics, kPttNotice, fault.empty() ? "" : " PTT " + run.ptt.PttPortName + " " + fault);
 }
 
 void handleKey(LiveRun& run, std::int32_t rows) {
@@ -159,7 +170,7 @@ void turn(LiveRun& run) {
 void runPolitonLive(Pc& pc) {
   LiveRun run(pc);
   startUp(run);
-  if (pc.devices.soundDeviceMissing()) loseSound(run, " Sem dispositivo de som: sem TX.");
+  if (pc.devices.soundDeviceMissing()) loseSound(run, kNoSoundDevice);
   do {
     turn(run);
   } while (run.KeyCode != kEsc);

@@ -30,7 +30,6 @@ PttPort::PttPort(Pc& pc) : pc_(pc) {
     PttOff();
     // Nothing plays while the process sleeps: the lines do not wait for the sound.
     pc_.devices.dropKeyingNow();
-    droppedForSuspend_ = true;
   });
 }
 
@@ -65,7 +64,6 @@ void PttPort::ShowPort(gfx::Graphics& graphics) const {
 }
 
 void PttPort::PttOn() {
-  droppedForSuspend_ = false;
   const std::uint16_t base = dev::BiosDataArea(pc_.machine.memory()).comBase(PttIndex);
   // Known before the service raises the lines: a stop while it waits for the modem still
   // finds them to drop.

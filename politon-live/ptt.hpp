@@ -41,8 +41,6 @@ class PttPort {
   // Why the last keying did not reach a transmitter ("nao configurada", "ocupada"...), or
   // empty when it did.
   const std::string& keyingFault() const { return fault_; }
-  // Whether a suspension dropped the lines since the last PttOn: the transmission then ends.
-  bool droppedForSuspend() const { return droppedForSuspend_; }
 
   std::string PttPortName = "COM-2";
   std::uint8_t PttIndex = 1;
@@ -51,7 +49,6 @@ class PttPort {
   Pc& pc_;
   std::uint16_t keyedMcr_ = 0;  // the modem control register PttOn raised, 0 when none
   std::string fault_;
-  bool droppedForSuspend_ = false;
   rt::ExitChain::Token exitToken_ = 0;
   rt::ExitChain::Token suspendToken_ = 0;
 };

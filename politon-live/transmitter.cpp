@@ -14,6 +14,25 @@ constexpr std::int32_t kStopBeforeEnd = 512;
 constexpr int kShortageStatus = 2;
 constexpr int kChartDriftsPerPass = 7;
 constexpr int kChartDriftMs = 85;
+
+// While it lives, a suspension (Ctrl+Z) stops the sound before the lines drop and the process
+// sleeps: on resume the transmission is abandoned as a key abandons it, and nothing that was
+// left of its sound plays with the transmitter unkeyed.
+class SuspensionStopsSound {
+ public:
+  SuspensionStopsSound(rt::Runtime& runtime, sounddrv::BlockPlayback& playback, bool& suspended)
+      : runtime_(runtime), token_(runtime.addSuspendHandler([&playback, &suspended] {
+          playback.stopCard();
+          suspended = true;
+        })) {}
+  ~SuspensionStopsSound() { runtime_.removeSuspendHandler(token_); }
+  SuspensionStopsSound(const SuspensionStopsSound&) = delete;
+  SuspensionStopsSound& operator=(const SuspensionStopsSound&) = delete;
+
+ private:
+  rt::Runtime& runtime_;
+  rt::ExitChain::Token token_;
+};
 }  // namespace
 
 Transmitter::Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer,
@@ -31,6 +50,8 @@ Transmitter::End Transmitter::ReadEditWindow(std::int32_t rows) {
 // by a signal included, they are given back.
 Transmitter::End Transmitter::Transmit(std::int32_t rows) {
   endKey.reset();
+  soundOutputMissing = false;
+  suspended = false;
   PlayTotal = kRowSamples * rows;
   sounddrv::XmsBlock block(xms_);
   const std::uint16_t sizeKb = transmitBlockKb(rows);
@@ -62,7 +83,15 @@ Transmitter::End Transmitter::send(sounddrv::BlockPlayback& playback, const soun
     cardFailed = true;
     return End::NotStarted;
   }
+  // The lines go up only for a sound that goes out.
+  if (!pc_.devices.soundOutputOpen(kRateHz)) {
+    soundOutputMissing = true;
+    return End::NotStarted;
+  }
+  const SuspensionStopsSound suspension(pc_.runtime, playback, suspended);
   ptt_.PttOn();
+  // Suspended while the serial service raised the lines: abandoned before any sound.
+  if (suspended) return End::Aborted;
   sbStartCount = PlayTotal - kStopBeforeEnd;
   playback.start(sbStartCount);
   return play();
@@ -73,12 +102,12 @@ Transmitter::End Transmitter::play() {
   for (;;) {
     for (int i = 0; i < kChartDriftsPerPass; ++i) {
       console.delayMs(kChartDriftMs);
+      if (suspended) return End::Aborted;
       screen_.driftChart();
     }
     screen_.advancePreview();
     screen_.blinkSending();
     if (sb_.SbDone) return End::Sent;
-    if (ptt_.droppedForSuspend()) return End::Aborted;
     if (sb_.SbStalled()) {
       cardFailed = true;
       return End::Aborted;

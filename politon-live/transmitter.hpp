@@ -28,7 +28,7 @@ class Transmitter {
   enum class End {
     Sent,         // played to its end
     Aborted,      // a key (or a suspension) ended it; the key is in endKey
-    NotStarted,   // a key came before keying, or the card did not answer: nothing was keyed
+    NotStarted,   // a key came before keying, or no card or sound output: nothing was keyed
   };
 
   Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer,
@@ -43,6 +43,10 @@ class Transmitter {
   std::optional<std::uint8_t> endKey;
   // The card stopped answering: set when the transmission could not start or stopped early.
   bool cardFailed = false;
+  // This transmission keyed nothing: the sound output did not open or take samples.
+  bool soundOutputMissing = false;
+  // This transmission was abandoned because the program was suspended (Ctrl+Z) while it sent.
+  bool suspended = false;
 
   // What tests look at.
   const TxWindow& window() const { return window_; }

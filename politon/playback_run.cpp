@@ -1,6 +1,9 @@
 #include "politon/playback_run.hpp"
 
+#include <optional>
+
 #include "platform/pc.hpp"
+#include "platform/runtime/operator_channel.hpp"
 #include "sounddrv/block_playback.hpp"
 
 namespace cascata::politon {
@@ -8,12 +11,21 @@ namespace cascata::politon {
 namespace {
 constexpr std::uint16_t kRateHz = 11025;
 
-// Both halves loaded, the card set up and started for the whole sound; false when no card
-// answered, and then nothing was started.
-bool StartPlayback(sounddrv::BlockPlayback& playback, const sounddrv::XmsBlock& sound, std::int32_t soundSamples) {
-  if (!playback.load(sound, soundSamples, kRateHz)) return false;
+// Both halves loaded, the card set up and started for the whole sound once it has somewhere
+// to go; otherwise nothing is started and the line says why.
+std::optional<PlaybackEnd> StartPlayback(Pc& pc, sounddrv::BlockPlayback& playback, const sounddrv::XmsBlock& sound,
+                                         std::int32_t soundSamples) {
+  if (!playback.load(sound, soundSamples, kRateHz)) {
+    pc.console.writeLine("   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!");
+    return PlaybackEnd::NoCard;
+  }
+  if (!pc.devices.soundOutputOpen(kRateHz)) {
+    pc.console.writeLine("   ERRO: nenhum dispositivo de som; nada foi tocado!");
+    rt::tellOperator(pc.runtime.programName() + ": no sound device: nothing was played");
+    return PlaybackEnd::NoSoundDevice;
+  }
   playback.start(soundSamples);
-  return true;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -21,10 +33,9 @@ PlaybackEnd playSound(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, s
                       std::int32_t soundSamples) {
   con::Console& console = pc.console;
   sounddrv::BlockPlayback playback(pc.machine, sb, xms);
-  if (!StartPlayback(playback, sound, soundSamples)) {
+  if (const std::optional<PlaybackEnd> notStarted = StartPlayback(pc, playback, sound, soundSamples)) {
     playback.StopPlayback(sound);
-    console.writeLine("   ERRO: placa de som nao encontrada (SB16 em 220h, IRQ 5, DMA 5)!");
-    return PlaybackEnd::NoCard;
+    return *notStarted;
   }
   console.writeLine("   Gerando o som via placa de som compativel SB, 16 bits DMA ...");
   console.writeLine();

@@ -16,6 +16,7 @@ enum class PlaybackEnd {
   Finished,      // the whole sound went out
   Aborted,       // a key stopped it
   NoCard,        // no card answered; nothing was started
+  NoSoundDevice, // the card answered but its sound would go nowhere; nothing was started
   CardStopped,   // the card stopped interrupting before the end
 };
 

@@ -139,7 +139,7 @@ void generate(PolitonRun& run) {
 
 void play(PolitonRun& run) {
   const PlaybackEnd end = playSound(run.pc, run.sb, run.xms, run.block, soundSamples(run.rows));
-  if (end == PlaybackEnd::NoCard || end == PlaybackEnd::CardStopped) {
+  if (end == PlaybackEnd::NoCard || end == PlaybackEnd::NoSoundDevice || end == PlaybackEnd::CardStopped) {
     run.pc.console.normalAttribute();
     run.pc.runtime.halt(kNoSoundCardStatus);
   }

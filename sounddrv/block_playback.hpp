@@ -21,6 +21,8 @@ class BlockPlayback {
   bool load(const XmsBlock& sound, std::int32_t soundSamples, std::uint16_t rateHz);
   // The card plays until it has counted count samples down (SbDone).
   void start(std::int32_t count) { transfer_.start(count); }
+  // The sound stops at once; the block and the buffer stay for StopPlayback.
+  void stopCard() { transfer_.stopCard(); }
   // StopPlayback: the card closed, the callback dropped, the sound's block freed, the DMA
   // buffer given back; what was never taken is left alone.
   void StopPlayback(XmsBlock& sound);

@@ -38,7 +38,10 @@ class CardTransfer {
   // SbSetCallback, then SbInit for this direction and rate; false when no card answered, and
   // then nothing may be started.
   bool init(std::uint8_t direction, std::uint16_t rateHz, SbDriver::Callback onHalfDone);
-  void start(std::int32_t count) { sb_.SbStart(count); }
+  // SbStart, only after a successful SbInit and before the card is stopped.
+  void start(std::int32_t count) {
+    if (cardStarted_) sb_.SbStart(count);
+  }
 
   // SbClose once SbInit succeeded, then SbSetCallback(nil) once the callback was set.
   void stopCard();

@@ -31,6 +31,14 @@ class AudioStream {
   // How long until the sound handed over so far has really been played: a device still holds
   // what is queued for it and its own buffers when the transfer ends. 0 where play is the end.
   virtual std::int64_t playbackTailUs() const { return 0; }
+
+  // Whether playback at rateHz reaches a sound output now: for a device that opens only when
+  // it is used, opened for that rate and taking samples. A transmitter is keyed only when it
+  // does, so that no carrier goes out for a sound that plays nowhere.
+  virtual bool playbackOpen(int /*rateHz*/) { return true; }
+  // The sound handed over and not yet played is dropped, not played: the lines that keyed
+  // the transmitter for it are dropping now (before the process is suspended, say).
+  virtual void dropPlayback() {}
 };
 
 }  // namespace cascata::dev

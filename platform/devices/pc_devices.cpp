@@ -33,6 +33,7 @@ void PcDevices::attachSerial(int index, SerialLink* link) {
 }
 
 void PcDevices::attachAudio(AudioStream* stream) {
+  audio_ = stream;
   if (soundCard_) soundCard_->attachAudio(stream);
   for (auto& guard : keyingGuards_)
     if (guard) guard->setSound(stream);
@@ -44,8 +45,15 @@ void PcDevices::limitKeying(std::int64_t limitUs) {
 }
 
 void PcDevices::dropKeyingNow() {
+  if (audio_) audio_->dropPlayback();
   for (auto& guard : keyingGuards_)
     if (guard) guard->dropNow();
+}
+
+bool PcDevices::soundOutputOpen(int rateHz) {
+  if (soundDeviceMissing_) return false;
+  // Nothing attached is a test's bench without a line output: the card keeps its own pace.
+  return audio_ == nullptr || audio_->playbackOpen(rateHz);
 }
 
 }  // namespace cascata::dev

@@ -49,13 +49,18 @@ class PcDevices {
   // that: a program that would key a transmitter for silence can tell.
   void setSoundDeviceMissing(bool missing) { soundDeviceMissing_ = missing; }
   bool soundDeviceMissing() const { return soundDeviceMissing_; }
+  // Whether the card's playback at rateHz reaches a sound output: not when the host has no
+  // sound device, nor when the device's output does not open or take samples. Only then may
+  // a program key a transmitter for it.
+  bool soundOutputOpen(int rateHz);
   // The host serial backend behind COMn (index n - 1), seen through the port's keying guard;
   // it must outlive the devices.
   void attachSerial(int index, SerialLink* link);
   // The longest a transmission of the program can key a port, margin included: lines raised
   // longer are dropped by themselves.
   void limitKeying(std::int64_t limitUs);
-  // Lines waiting for the sound device to play out drop now.
+  // Lines waiting for the sound device to play out drop now, and what the device still holds
+  // of the sound is dropped with them, so that none of it plays unkeyed.
   void dropKeyingNow();
 
  private:
@@ -67,6 +72,7 @@ class PcDevices {
   std::array<std::optional<KeyingGuard>, 4> keyingGuards_;
   std::array<std::optional<Uart8250>, 4> serialPorts_;
   BiosSerialService biosSerial_;
+  AudioStream* audio_ = nullptr;
   bool soundDeviceMissing_ = false;
 };
 

@@ -72,6 +72,30 @@ TEST_F(LiveProgram, WithoutACardTheScreenStaysPacedAndHomeDoesNotKey) {
   EXPECT_EQ(xms.XmsFreeKb(), dev::DevicesConfig::kDefaultXmsKb) << "the frame's block is given back";
 }
 
+TEST_F(LiveProgram, HomeKeysNothingWhileTheSoundOutputDoesNotOpenAndSaysSoUntilItDoes) {
+  host::HeadlessSession session("wait 500\ntype CQ\nkey Home\nwait 2000\nkey Home\nwait 20000\nkey Esc\n",
+                                "politon-live", testing::stationDevices());
+  Pc& pc = session.pc();
+  testing::PttCable cable(session.runtime().clock());
+  testing::TimedAudio audio(session.runtime().clock());
+  audio.opens = false;
+  pc.devices.attachSerial(1, &cable);
+  pc.devices.attachAudio(&audio);
+  std::size_t changesWhileClosed = 99;
+  session.runtime().virtualClock()->schedule(2'000'000, [&] {
+    changesWhileClosed = cable.changes.size();
+    audio.opens = true;
+  });
+  EXPECT_EQ(session.run(runPolitonLive), 0);
+  pc.devices.attachAudio(nullptr);
+  EXPECT_EQ(changesWhileClosed, 0u);
+  EXPECT_EQ(cable.changes.size(), 2u) << "keyed once the output took sound";
+  std::vector<std::string> soundNotices;
+  for (const gfx::JournalEntry& entry : pc.graphics.journal())
+    if (entry.y == 340) soundNotices.push_back(entry.text);
+  EXPECT_EQ(soundNotices, (std::vector<std::string>{" Sem dispositivo de som: sem TX.", ""}));
+}
+
 TEST_F(LiveProgram, ATransmissionPlayedIntoAFileIsReceivedBackOnTheWaterfall) {
   {
     host::HeadlessSession sending("wait 300\ntype HI\nkey Home\nwait 20000\nkey Esc\n", "politon-live");

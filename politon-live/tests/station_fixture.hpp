@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,12 +26,16 @@ struct TimedAudio final : dev::AudioStream {
       }
       played.push_back(sample);
     }
+    if (afterPlay) afterPlay();
   }
   void capture(std::span<std::int16_t> samples) override {
     for (auto& sample : samples) sample = 0;
   }
   void stop() override {}
+  bool playbackOpen(int) override { return opens; }
   const rt::Clock& clock;
+  bool opens = true;  // false: an output that does not open, a device that takes no sound
+  std::function<void()> afterPlay;
   std::vector<std::int16_t> played;
   std::int64_t firstSoundUs = -1, lastSoundUs = -1;
 };

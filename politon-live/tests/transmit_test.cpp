@@ -120,26 +120,57 @@ TEST(Transmit, AKeyTypedDuringSynthesisAbandonsTheTransmissionUnkeyed) {
   EXPECT_EQ(station.xmsFreeKb(), freeBefore);
 }
 
-TEST(Transmit, NoCardNoKeying) {
-  Station station(testing::stationDevices(false));
-  const std::uint16_t freeBefore = station.xmsFreeKb();
-  EXPECT_EQ(station.transmitter.ReadEditWindow(16), Transmitter::End::NotStarted);
-  EXPECT_TRUE(station.transmitter.cardFailed);
-  EXPECT_TRUE(station.cable.changes.empty());
-  EXPECT_EQ(station.xmsFreeKb(), freeBefore);
+TEST(Transmit, NoCardOrNoSoundOutputNoKeying) {
+  enum class Missing { Card, DeviceAtStart, Output };
+  for (Missing missing : {Missing::Card, Missing::DeviceAtStart, Missing::Output}) {
+    SCOPED_TRACE(static_cast<int>(missing));
+    Station station(testing::stationDevices(missing != Missing::Card));
+    if (missing == Missing::DeviceAtStart) station.pc.devices.setSoundDeviceMissing(true);
+    if (missing == Missing::Output) station.audio.opens = false;
+    station.whiteColumn(10, 17);
+    const std::uint16_t freeBefore = station.xmsFreeKb();
+    EXPECT_EQ(station.transmitter.ReadEditWindow(16), Transmitter::End::NotStarted);
+    EXPECT_EQ(station.transmitter.cardFailed, missing == Missing::Card);
+    EXPECT_EQ(station.transmitter.soundOutputMissing, missing != Missing::Card);
+    EXPECT_TRUE(station.cable.changes.empty());
+    EXPECT_TRUE(station.audio.played.empty());
+    EXPECT_EQ(station.xmsFreeKb(), freeBefore);
+  }
 }
 
 #ifdef SIGTSTP
-TEST(Transmit, CtrlZWhileKeyedDropsTheLinesFirstAndEndsTheTransmission) {
-  Station station;
-  station.whiteColumn(10, 17);
-  rt::installStopSignals();
-  std::uint8_t mcrWhenSuspended = 0xFF;
-  station.runtime.setSuspender([&] { mcrWhenSuspended = station.mcr(); });
-  station.at(2 * kSecondUs, [] { std::raise(SIGTSTP); });
-  EXPECT_EQ(station.transmitter.ReadEditWindow(16), Transmitter::End::Aborted);
-  EXPECT_EQ(mcrWhenSuspended, 0x00);
-  EXPECT_FALSE(station.transmitter.endKey);
+TEST(Transmit, CtrlZWhileKeyedStopsTheSoundDropsTheLinesAndAbandonsTheTransmission) {
+  // Keyed while the BIOS still waits for the modem, before any sound; or a second into it.
+  for (bool duringSound : {false, true}) {
+    SCOPED_TRACE(duringSound);
+    Station station;
+    station.whiteColumn(10, 17);
+    const std::uint16_t freeBefore = station.xmsFreeKb();
+    rt::installStopSignals();
+    std::uint8_t mcrWhenSuspended = 0xFF;
+    std::size_t playedWhenSuspended = 0;
+    station.runtime.setSuspender([&] {
+      mcrWhenSuspended = station.mcr();
+      playedWhenSuspended = station.audio.played.size();
+    });
+    if (duringSound)
+      station.audio.afterPlay = [&, raised = false]() mutable {
+        if (!raised && station.audio.played.size() >= 8000) std::raise(SIGTSTP);
+        raised = raised || station.audio.played.size() >= 8000;
+      };
+    else
+      station.at(50'000, [] { std::raise(SIGTSTP); });
+    EXPECT_EQ(station.transmitter.ReadEditWindow(16), Transmitter::End::Aborted);
+    EXPECT_TRUE(station.transmitter.suspended);
+    EXPECT_FALSE(station.transmitter.endKey);
+    EXPECT_EQ(mcrWhenSuspended, 0x00);
+    ASSERT_EQ(station.cable.changes.size(), 2u);
+    EXPECT_FALSE(station.cable.changes[1].dtr || station.cable.changes[1].rts);
+    EXPECT_EQ(playedWhenSuspended > 0, duringSound);
+    EXPECT_EQ(station.audio.played.size(), playedWhenSuspended) << "sound after the lines dropped";
+    EXPECT_EQ(station.xmsFreeKb(), freeBefore);
+    EXPECT_FALSE(station.pc.devices.soundCard()->transferRunning());
+  }
 }
 #endif
 

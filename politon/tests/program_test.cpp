@@ -455,6 +455,22 @@ TEST_F(PolitonProgram, NoSoundCardGetsItsLineItsStatusAndTheBlockBack) {
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
+TEST_F(PolitonProgram, WithoutASoundDeviceKeyOneSaysSoAndPlaysNothing) {
+  testing::KeptAudio audio;
+  ::testing::internal::CaptureStderr();
+  const ProgramRun run = runPolitonWith(answering('1', "", {"SEM SOM", "", ""}), [&](host::HeadlessSession& session) {
+    session.pc().devices.attachAudio(&audio);
+    session.pc().devices.setSoundDeviceMissing(true);
+  });
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.status, kNoSoundCardStatus);
+  EXPECT_TRUE(pageHas(run.page, "   ERRO: nenhum dispositivo de som; nada foi tocado!"));
+  EXPECT_FALSE(pageHas(run.page, "   Gerando o som via placa de som compativel SB, 16 bits DMA ..."));
+  EXPECT_EQ(report, "politon: no sound device: nothing was played\n");
+  EXPECT_TRUE(audio.played.empty());
+  EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb);
+}
+
 // A display that cannot be opened.
 class NoScreen final : public testing::HostInFront {
  public:

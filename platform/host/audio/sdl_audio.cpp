@@ -14,6 +14,9 @@ namespace {
 constexpr int kDeviceBufferSamples = 256;
 // How long a capture off the device's pace waits for the device to deliver a block.
 constexpr Uint32 kCaptureWaitMs = 250;
+// How long an opened output may take before it asks for its first sound; one that has not by
+// then plays nothing (a sound server that does not answer).
+constexpr Uint32 kFirstFeedWaitMs = 500;
 
 std::int64_t hostNowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -98,8 +101,37 @@ void SdlAudio::startPlayback(int rateHz) {
   if (playbackDevice_ == 0) {
     playbackDevice_ = openDevice(false, rateHz, playbackBufferSamples_);
     playbackRateHz_ = rateHz;
-    if (playbackDevice_ != 0) sdl().PauseAudioDevice(playbackDevice_, 0);
   }
+  // Paused only when a sound was dropped; playing again for the next.
+  if (playbackDevice_ != 0) sdl().PauseAudioDevice(playbackDevice_, 0);
+}
+
+bool SdlAudio::playbackOpen(int rateHz) {
+  startPlayback(rateHz);
+  if (playbackDevice_ == 0) return false;
+  auto feeds = [this] {
+    std::lock_guard lock(lock_);
+    return feeds_;
+  };
+  const std::uint64_t before = feeds();
+  const Uint32 startedMs = sdl().GetTicks();
+  while (feeds() == before) {
+    if (sdl().GetTicks() - startedMs > kFirstFeedWaitMs) {
+      rt::tellOperator("device: the sound output takes no sound");
+      return false;
+    }
+    sdl().Delay(1);
+  }
+  return true;
+}
+
+void SdlAudio::dropPlayback() {
+  if (playbackDevice_ == 0) return;
+  // Paused first: the device's thread may be taking a buffer this moment.
+  sdl().PauseAudioDevice(playbackDevice_, 1);
+  std::lock_guard lock(lock_);
+  playback_.drop();
+  soundHeldUntilUs_ = 0;
 }
 
 void SdlAudio::startCapture(int rateHz) {
@@ -199,6 +231,7 @@ void SdlAudio::feedDevice(void* self, Uint8* stream, int lengthBytes) {
   if (audio.playback_.queuedSamples() > 0 && audio.playbackRateHz_ > 0)
     audio.soundHeldUntilUs_ = nowUs + 2 * audio.durationUs(samplesIn(stream, lengthBytes).size());
   audio.playback_.pull(samplesIn(stream, lengthBytes), nowUs);
+  ++audio.feeds_;
   if (audio.wake_ && audio.direction_ == dev::AudioDirection::Playback) audio.wake_();
 }
 

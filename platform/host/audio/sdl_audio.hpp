@@ -30,6 +30,8 @@ class SdlAudio final : public AudioBackend {
   bool setsPace(std::function<void()> wake) override;
   bool readyFor(std::size_t blockSamples) override;
   std::int64_t playbackTailUs() const override;
+  bool playbackOpen(int rateHz) override;
+  void dropPlayback() override;
   std::string stallReport() const override;
 
  private:
@@ -61,6 +63,7 @@ class SdlAudio final : public AudioBackend {
   std::int64_t soundHeldUntilUs_ = 0;
   CaptureQueue capture_;
   std::function<void()> wake_;  // while a transfer on the device's pace runs
+  std::uint64_t feeds_ = 0;     // how often the playing device has taken sound
 };
 
 }  // namespace cascata::host

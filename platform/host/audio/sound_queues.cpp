@@ -42,6 +42,13 @@ std::size_t PlaybackQueue::leadFor(std::size_t blockSamples) const {
   return std::max(kLeadBlocks * blockSamples, deviceBufferSamples_ + (kLeadBlocks - 1) * blockSamples);
 }
 
+void PlaybackQueue::drop() {
+  queued_.clear();
+  running_ = false;
+  sounding_ = false;
+  stalled_ = false;
+}
+
 bool PlaybackQueue::wantsBlock(std::size_t blockSamples) const {
   return running_ && queued_.size() + blockSamples <= leadFor(blockSamples);
 }

@@ -36,6 +36,8 @@ class PlaybackQueue {
   void endTransfer(std::int64_t nowUs);
   bool wantsBlock(std::size_t blockSamples) const;
   void push(std::span<const std::int16_t> block);
+  // What is queued goes unplayed, and the transfer is over.
+  void drop();
   // The device's share: sound, or silence where there is none to play.
   void pull(std::span<std::int16_t> out, std::int64_t nowUs);
 

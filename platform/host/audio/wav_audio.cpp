@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/runtime/operator_channel.hpp"
 
@@ -12,6 +10,21 @@ namespace cascata::host {
 
 namespace {
 constexpr std::uint32_t kMaxSamples = 0x7FFFFFF0u / 2;  // what a WAV header can count
+
+// The whole file, or false with errno set. A read that fails part way (an input/output error,
+// a device gone) is a failure like any other: a stream would throw from deep inside instead.
+bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::uint8_t chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  errno = readErrno;
+  return !failed;
+}
 }
 
 std::unique_ptr<WavAudio> WavAudio::open(const std::string& inputPath, const std::string& outputPath,
@@ -22,12 +35,11 @@ std::unique_ptr<WavAudio> WavAudio::open(const std::string& inputPath, const std
   }
   std::unique_ptr<WavAudio> audio(new WavAudio());
   if (!inputPath.empty()) {
-    std::ifstream in(inputPath, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!readWhole(inputPath, bytes)) {
       reason = "wav: cannot read CASCATA_AUDIO_IN \"" + inputPath + "\": " + std::strerror(errno);
       return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     if (!parseWav(bytes, audio->input_, why)) {
       reason = "wav: CASCATA_AUDIO_IN \"" + inputPath + "\": " + why;

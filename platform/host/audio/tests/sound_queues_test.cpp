@@ -97,6 +97,23 @@ TEST(PlaybackQueue, AtTheEndWhatIsQueuedPlaysOutEvenBelowTheLeadAndSilenceIsNoSt
   EXPECT_EQ(pull(queue, 2, 4000), counting(5, 2));
 }
 
+TEST(PlaybackQueue, ADroppedSoundIsNeverPlayedAndTheNextTransferStartsOver) {
+  PlaybackQueue queue;
+  Card card;
+  queue.startTransfer(kBlock);
+  card.fill(queue);
+  EXPECT_EQ(pull(queue, 2, 1000), counting(1, 2));
+  queue.drop();
+  EXPECT_EQ(queue.queuedSamples(), 0u);
+  EXPECT_FALSE(queue.wantsBlock(kBlock));
+  EXPECT_EQ(pull(queue, kBlock, 2000), std::vector<std::int16_t>(kBlock, 0));
+  EXPECT_EQ(queue.stalls().count, 0);
+
+  queue.startTransfer(kBlock);
+  queue.push(card.nextBlock());
+  EXPECT_EQ(pull(queue, 2, 3000), std::vector<std::int16_t>(2, 0)) << "a lead of its own";
+}
+
 TEST(PlaybackQueue, AStallThatTheEndOfTheTransferCutsShortLastsUntilThen) {
   PlaybackQueue queue;
   Card card;

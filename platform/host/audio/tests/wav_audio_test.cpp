@@ -116,6 +116,11 @@ TEST(WavAudio, OpeningFailsClearlyWithoutFilesOrWithABadInput) {
   EXPECT_NE(reason.find("cannot read CASCATA_AUDIO_IN"), std::string::npos);
   EXPECT_FALSE(WavAudio::open((folder.path / "text.wav").string(), "", reason));
   EXPECT_NE(reason.find("not a WAV file"), std::string::npos);
+#ifdef __linux__
+  // A regular file whose first read fails with EIO, as a failing disk or a device gone does.
+  EXPECT_FALSE(WavAudio::open("/proc/self/mem", "", reason));
+  EXPECT_EQ(reason, "wav: cannot read CASCATA_AUDIO_IN \"/proc/self/mem\": Input/output error");
+#endif
 }
 
 }  // namespace
