@@ -17,6 +17,7 @@
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/host_features.hpp"
 #include "tests/support/named_process.hpp"
+#include "tests/support/stop_signals.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::assina {
@@ -86,24 +87,25 @@ std::string traceOf(const StepCase& c) { return std::string(c.file) + " step " +
 
 TEST_F(AssinaFiles, ASignalAtAnyStepOfTheWorkLeavesEachFileOldOrWholeAndNoTemporaryFile) {
   rt::installStopSignals();
-  for (const StepCase& c : kSteps) {
-    SCOPED_TRACE(traceOf(c));
-    writeFile("mmsstv.ini", kRealisticSettings);
-    writeFile("mmsstv.inb", kOlderBackup);
-    writeFile("assinat.mmv", kOlderSound);
-    Ending run = runWhole(atStep(c.file, c.step, c.nth, [] { std::raise(SIGTERM); }));
-    EXPECT_EQ(run.status, 128 + SIGTERM);
-    EXPECT_EQ(readFile("assinat.mmv") != kOlderSound, c.newSound);
-    EXPECT_EQ(readFile("mmsstv.inb"), c.newBackup ? kRealisticSettings : kOlderBackup);
-    EXPECT_EQ(readFile("mmsstv.ini"), c.newSettings ? kRealisticEdited : kRealisticSettings);
-    EXPECT_EQ(namesHere(), (std::set<std::string>{"assinat.mmv", "mmsstv.inb", "mmsstv.ini"}));
-    if (c.notWritten) {
-      EXPECT_EQ(run.report,
-                std::string("assina: \"") + c.notWritten + "\" was not written, the old file is left as it was\n");
-    } else {
-      EXPECT_EQ(run.report, "");
+  for (const StepCase& c : kSteps)
+    for (int signalNumber : test_support::orderlyStopSignals()) {
+      SCOPED_TRACE(traceOf(c) + ", " + test_support::signalName(signalNumber));
+      writeFile("mmsstv.ini", kRealisticSettings);
+      writeFile("mmsstv.inb", kOlderBackup);
+      writeFile("assinat.mmv", kOlderSound);
+      Ending run = runWhole(atStep(c.file, c.step, c.nth, [signalNumber] { std::raise(signalNumber); }));
+      EXPECT_EQ(run.status, 128 + signalNumber);
+      EXPECT_EQ(readFile("assinat.mmv") != kOlderSound, c.newSound);
+      EXPECT_EQ(readFile("mmsstv.inb"), c.newBackup ? kRealisticSettings : kOlderBackup);
+      EXPECT_EQ(readFile("mmsstv.ini"), c.newSettings ? kRealisticEdited : kRealisticSettings);
+      EXPECT_EQ(namesHere(), (std::set<std::string>{"assinat.mmv", "mmsstv.inb", "mmsstv.ini"}));
+      if (c.notWritten) {
+        EXPECT_EQ(run.report,
+                  std::string("assina: \"") + c.notWritten + "\" was not written, the old file is left as it was\n");
+      } else {
+        EXPECT_EQ(run.report, "");
+      }
     }
-  }
 }
 
 // A kill leaves no chance to tidy up: a temporary file may stay, but each name holds a whole file.

@@ -14,6 +14,7 @@
 #include "bmp_fixture.hpp"
 #include "platform/host/headless/headless_session.hpp"
 #include "tests/support/host_features.hpp"
+#include "tests/support/stop_signals.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/utf8_names.hpp"
 
@@ -118,18 +119,24 @@ TEST_F(ConverterTest, AWholeRunWritesTheWavFileAndSaysSo) {
 TEST_F(ConverterTest, ASignalWhileTheFileIsWrittenLeavesTheOldFileAndSaysSo) {
   rt::installStopSignals();
   writeBmp("FOTO1.bmp", 100, 30, stripes);
-  std::ofstream("FOTO1.wav", std::ios::binary) << "the old sound";
-  const RunResult run = runFotosom(
-      std::string(kHelpPages) + values("0800", "200") + name("FOTO1") + "key w\nkey Enter\n", [](rt::Runtime& runtime) {
-        runtime.setFileStepHook([count = 0](rt::FileStep step, const std::string&) mutable {
-          if (step == rt::FileStep::Written && ++count == 2) std::raise(SIGTERM);
-        });
-      });
-  EXPECT_EQ(run.status, 128 + SIGTERM);
-  EXPECT_EQ(run.errors, "fotosom: \"FOTO1.wav\" was not written, the old file is left as it was\n");
-  EXPECT_EQ(readAll("FOTO1.wav"), std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 's', 'o', 'u', 'n', 'd'}));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "no temporary file is left";
-  EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+  for (int signalNumber : test_support::orderlyStopSignals()) {
+    SCOPED_TRACE(test_support::signalName(signalNumber));
+    std::ofstream("FOTO1.wav", std::ios::binary) << "the old sound";
+    const RunResult run = runFotosom(std::string(kHelpPages) + values("0800", "200") + name("FOTO1") +
+                                         "key w\nkey Enter\n",
+                                     [signalNumber](rt::Runtime& runtime) {
+                                       runtime.setFileStepHook([signalNumber, count = 0](rt::FileStep step,
+                                                                                         const std::string&) mutable {
+                                         if (step == rt::FileStep::Written && ++count == 2) std::raise(signalNumber);
+                                       });
+                                     });
+    EXPECT_EQ(run.status, 128 + signalNumber);
+    EXPECT_EQ(run.errors, "fotosom: \"FOTO1.wav\" was not written, the old file is left as it was\n");
+    EXPECT_EQ(readAll("FOTO1.wav"),
+              std::vector<std::uint8_t>({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 's', 'o', 'u', 'n', 'd'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "no temporary file is left";
+    EXPECT_EQ(run.modeAfter, gfx::DisplayMode::Text);
+  }
 }
 
 TEST_F(ConverterTest, UpperAndLowerCaseMWriteAnMmvFile) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/host/audio/audio_backend.hpp"
+#include "platform/host/last_resort.hpp"
 #include "platform/host/serial/ptt_lines.hpp"
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "platform/host/serial/serial_backend.hpp"
@@ -38,6 +39,12 @@ struct SerialWiring {
   std::unique_ptr<SerialTrace> trace;
   std::unique_ptr<RigctldKeyer> rig;
   std::array<std::unique_ptr<SerialBackend>, 4> ports;
+
+  // Every connector unkeyed, past the program and its devices, for an end that cannot wait.
+  void dropAllLines() {
+    for (const auto& port : ports)
+      if (port) port->setControlLines(false, false);
+  }
 };
 
 // Declared in the order they are made; the audio and the serial backends outlive the Pc whose
@@ -137,9 +144,7 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
   return true;
 }
 
-}  // namespace
-
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+int launchStation(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
   rt::installStopSignals();
   const ProgramDisplay shown{screen == ProgramScreen::Text, standardStreamsAreTerminal()};
   const CheckedStationConfig checked = readStationConfig(processEnvironment(), shown);
@@ -163,14 +168,37 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
   }
   if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;
   station.runtime->setHost(station.display.get());
-  int status = station.runtime->run([&] { program(*station.pc); });
+  int status;
+  {
+    const LastResort unkeyAnyway(programName, [&] { station.serial.dropAllLines(); });
+    status = station.runtime->run([&] { program(*station.pc); });
+  }
   station.display->finish();
-  // As DOS left it on the screen: the last text page stays where the operator can read it.
-  if (station.pc->screen.mode() == gfx::DisplayMode::Text && writeLastPage(station.pc->screen))
+  // As DOS left it on the screen: the last text page stays where the operator can read it, unless
+  // a signal ended the run; one that comes while the page is held ends it as it would the run.
+  if (station.pc->screen.mode() == gfx::DisplayMode::Text && writeLastPage(station.pc->screen) &&
+      !station.runtime->stoppedBySignal()) {
     station.display->holdLastPage();
+    if (const int signalNumber = rt::pendingStopSignal(); signalNumber != 0) status = 128 + signalNumber;
+  }
   if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;
+}
+
+}  // namespace
+
+int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+  try {
+    return launchStation(programName, program, screen);
+  } catch (const std::exception& failure) {
+    // Outside the run: nothing was keyed yet, or the run has given everything back.
+    rt::tellOperator(programName + ": internal failure (" + failure.what() + "); ended");
+    return rt::Runtime::kInternalFailureStatus;
+  } catch (...) {
+    rt::tellOperator(programName + ": internal failure (unknown exception); ended");
+    return rt::Runtime::kInternalFailureStatus;
+  }
 }
 
 }  // namespace cascata::host

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #ifdef _WIN32
 #include <windows.h>
@@ -63,6 +64,14 @@ void installStopSignals() {
 #endif
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
+  // The terminal the station was started from closing (an SSH session dropped) and Ctrl+\ end
+  // it in the same order: the default would leave a keyed transmitter and a half-written file.
+#ifdef SIGHUP
+  std::signal(SIGHUP, onStopSignal);
+#endif
+#ifdef SIGQUIT
+  std::signal(SIGQUIT, onStopSignal);
+#endif
 #ifdef SIGTSTP
   std::signal(SIGTSTP, onSuspendSignal);
 #endif
@@ -77,15 +86,27 @@ VirtualClock* Runtime::virtualClock() { return dynamic_cast<VirtualClock*>(clock
 
 int Runtime::run(const std::function<void()>& body) {
   int status = 0;
+  stoppedBySignal_ = false;
   try {
     body();
     // A signal that came after the last wait is not lost: the run still ends with its status.
     checkStop();
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (const std::exception& failure) {
+    status = internalFailure(failure.what());
+  } catch (...) {
+    status = internalFailure("unknown exception");
   }
   exitChain_.runAll();
   return status;
+}
+
+int Runtime::internalFailure(const std::string& what) {
+  const std::string line = programName_ + ": internal failure (" + what + "); ended";
+  tellOperator(line);
+  host_->showFatalMessage(line);
+  return kInternalFailureStatus;
 }
 
 void Runtime::halt(int status) { throw ProgramExit{status}; }
@@ -122,7 +143,10 @@ void Runtime::checkStop() {
     for (auto it = suspendHandlers_.rbegin(); it != suspendHandlers_.rend(); ++it) it->second();
     suspender_();
   }
-  if (int signalNumber = stopSignal.exchange(0); signalNumber != 0) requestStop(128 + signalNumber);
+  if (int signalNumber = stopSignal.exchange(0); signalNumber != 0) {
+    stoppedBySignal_ = true;
+    requestStop(128 + signalNumber);
+  }
   if (stopStatus_ >= 0) {
     int status = stopStatus_;
     stopStatus_ = -1;

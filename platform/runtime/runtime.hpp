@@ -35,8 +35,13 @@ class Runtime {
   HostLink& host() { return *host_; }
   void setHost(HostLink* host) { host_ = host ? host : &nullHost_; }
 
+  // An exception that escaped the program: one line, then the exit chain, then this status.
+  static constexpr int kInternalFailureStatus = 97;
+
   // Runs a program body: its exit status, after the exit chain has run, however it ended.
   int run(const std::function<void()>& body);
+  // Whether the last run was ended by a signal (or the console's Ctrl+C and close).
+  bool stoppedBySignal() const { return stoppedBySignal_; }
   // Ends the program now with the given status (through the exit chain).
   [[noreturn]] void halt(int status);
   // An end the program cannot go past: the line to the operator and, in a window, in a
@@ -79,14 +84,18 @@ class Runtime {
   Random random_;
   NullHost nullHost_;
   HostLink* host_ = &nullHost_;
+  int internalFailure(const std::string& what);
+
   int stopStatus_ = -1;
+  bool stoppedBySignal_ = false;
   std::vector<std::pair<ExitChain::Token, ExitChain::Handler>> suspendHandlers_;
   ExitChain::Token nextSuspendToken_ = 1;
   std::function<void()> suspender_;
   FileStepHook fileStepHook_;
 };
 
-// SIGINT and SIGTERM set a flag that Runtime::checkStop turns into an orderly end, 128 + signal;
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT set a flag that Runtime::checkStop turns into an orderly
+// end, 128 + signal;
 // SIGTSTP one that it turns into the suspend handlers, then the suspension.
 void installStopSignals();
 int pendingStopSignal();

@@ -20,6 +20,7 @@
 #include "politon/sound_size.hpp"
 #include "politon/tests/audio_fixture.hpp"
 #include "politon/tests/politon_fixture.hpp"
+#include "tests/support/stop_signals.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/utf8_names.hpp"
 #include "politon/tone_synthesizer.hpp"
@@ -240,26 +241,29 @@ TEST_F(PolitonProgram, ANameOfBlanksIsNoNameAndEndsTheRun) {
 // the old file stays as it was and one line says the new one was not written.
 TEST_F(PolitonProgram, ASignalWhileTheFileIsWrittenStopsAtTheNextBlockAndKeepsTheOldFile) {
   rt::installStopSignals();
-  std::ofstream("CQDX.wav", std::ios::binary) << "the old sound";
-  int blocksAfterTheSignal = -1;
-  ::testing::internal::CaptureStderr();
-  const ProgramRun run = runPolitonWith(answering('2', "CQDX", {"CQ", "", ""}), [&](host::HeadlessSession& session) {
-    session.runtime().setFileStepHook([&, blocks = 0](rt::FileStep step, const std::string&) mutable {
-      if (step != rt::FileStep::Written) return;
-      if (blocksAfterTheSignal >= 0) ++blocksAfterTheSignal;
-      if (++blocks == 3) {
-        std::raise(SIGTERM);
-        blocksAfterTheSignal = 0;
-      }
+  for (int signalNumber : test_support::orderlyStopSignals()) {
+    SCOPED_TRACE(test_support::signalName(signalNumber));
+    std::ofstream("CQDX.wav", std::ios::binary) << "the old sound";
+    int blocksAfterTheSignal = -1;
+    ::testing::internal::CaptureStderr();
+    const ProgramRun run = runPolitonWith(answering('2', "CQDX", {"CQ", "", ""}), [&](host::HeadlessSession& session) {
+      session.runtime().setFileStepHook([&, blocks = 0](rt::FileStep step, const std::string&) mutable {
+        if (step != rt::FileStep::Written) return;
+        if (blocksAfterTheSignal >= 0) ++blocksAfterTheSignal;
+        if (++blocks == 3) {
+          std::raise(signalNumber);
+          blocksAfterTheSignal = 0;
+        }
+      });
     });
-  });
-  const std::string report = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(run.status, 128 + SIGTERM);
-  EXPECT_EQ(blocksAfterTheSignal, 0);
-  EXPECT_EQ(readFile("CQDX.wav"), "the old sound");
-  EXPECT_EQ(namesHere(), std::set<std::string>{"CQDX.wav"});
-  EXPECT_EQ(report, "politon: \"CQDX.wav\" was not written, the old file is left as it was\n");
-  EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb) << "the extended memory is given back";
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, 128 + signalNumber);
+    EXPECT_EQ(blocksAfterTheSignal, 0);
+    EXPECT_EQ(readFile("CQDX.wav"), "the old sound");
+    EXPECT_EQ(namesHere(), std::set<std::string>{"CQDX.wav"});
+    EXPECT_EQ(report, "politon: \"CQDX.wav\" was not written, the old file is left as it was\n");
+    EXPECT_EQ(run.xmsFreeKbAfter, dev::DevicesConfig::kDefaultXmsKb) << "the extended memory is given back";
+  }
 }
 
 // The amplitude of a column's tone in the full-level middle of a row.

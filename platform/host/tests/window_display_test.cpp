@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
+#include "platform/host/launch.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/wine.hpp"
 
 namespace cascata::host {
@@ -267,6 +272,44 @@ TEST_F(WindowDisplayTest, ClosingTheWindowOrSigintEndsTheRunThroughTheExitChain)
     EXPECT_EQ(status, c.status) << c.how;
     EXPECT_TRUE(released) << c.how;
     EXPECT_FALSE(keyRead) << c.how;
+  }
+}
+
+// A text-mode program ended by a signal is not held on its last page, and a signal that comes
+// while the page is held ends the hold at once with the signal's status. A hold that did not end
+// is closed after a while, so that the test fails instead of waiting for a key.
+TEST_F(WindowDisplayTest, ASignalEndsAHeldLastPageWithItsStatus) {
+  test_support::ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "window");
+  environment.set("CASCATA_AUDIO", "null");
+  struct Case {
+    const char* name;
+    bool signalInTheRun;
+  };
+  for (const Case& c : {Case{"signal while the program runs", true}, Case{"signal while the page is held", false}}) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> ended{false}, closedByTheTest{false};
+    std::thread signalAndWatch([&] {
+      if (!c.signalInTheRun) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::raise(SIGTERM);
+      }
+      for (int waited = 0; waited < 100 && !ended; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (ended) return;
+      closedByTheTest = true;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    const int status = launchProgram("cascata-window-test", [&](Pc& pc) {
+      pc.console.write("Entre o numero da porta a ser usada : ");
+      if (c.signalInTheRun) std::raise(SIGTERM);
+      pc.console.keyPressed();
+    }, ProgramScreen::Text);
+    ended = true;
+    signalAndWatch.join();
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_FALSE(closedByTheTest) << "the page was held after the signal";
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <string>
 
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/stop_signals.hpp"
 
 namespace cascata::rt {
 namespace {
@@ -37,19 +39,50 @@ TEST(ExitChain, RunsEveryHandlerOnceLastRegisteredFirstHoweverTheProgramEnds) {
   }
 }
 
-TEST(ExitChain, ASignalBecomesAnOrderlyEndAtTheNextWait) {
-  Runtime runtime("test", std::make_unique<VirtualClock>());
+TEST(ExitChain, EachStopSignalBecomesAnOrderlyEndAtTheNextWait) {
   installStopSignals();
-  bool released = false;
-  runtime.exitChain().add([&] { released = true; });
-  int status = runtime.run([&] {
-    std::raise(SIGTERM);
-    EXPECT_FALSE(released);
-    runtime.delayMs(1);
-    ADD_FAILURE() << "the delay should have ended the program";
-  });
-  EXPECT_EQ(status, 128 + SIGTERM);
-  EXPECT_TRUE(released);
+  for (int signalNumber : test_support::orderlyStopSignals()) {
+    SCOPED_TRACE(test_support::signalName(signalNumber));
+    Runtime runtime("test", std::make_unique<VirtualClock>());
+    bool released = false;
+    runtime.exitChain().add([&] { released = true; });
+    int status = runtime.run([&] {
+      std::raise(signalNumber);
+      EXPECT_FALSE(released);
+      runtime.delayMs(1);
+      ADD_FAILURE() << "the delay should have ended the program";
+    });
+    EXPECT_EQ(status, 128 + signalNumber);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(runtime.stoppedBySignal());
+    EXPECT_EQ(runtime.run([] {}), 0);
+    EXPECT_FALSE(runtime.stoppedBySignal()) << "a run after it starts afresh";
+  }
+}
+
+// An exception the program lets escape is one line and the documented status, the exit chain
+// run first (the transmitter unkeyed), never std::terminate with the lines still up.
+TEST(ExitChain, AnEscapingExceptionIsOneLineAndTheExitChainStillRuns) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"std::exception", [] { throw std::runtime_error("basic_ios::clear: iostream error"); },
+       "test: internal failure (basic_ios::clear: iostream error); ended\n"},
+      {"anything else", [] { throw 42; }, "test: internal failure (unknown exception); ended\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime runtime("test", std::make_unique<VirtualClock>());
+    bool released = false;
+    runtime.exitChain().add([&] { released = true; });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runtime.run(c.body), Runtime::kInternalFailureStatus);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_TRUE(released);
+  }
 }
 
 // Windows has no Ctrl+Z for a console program to be suspended with.

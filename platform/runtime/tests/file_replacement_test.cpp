@@ -19,6 +19,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/host_features.hpp"
+#include "tests/support/stop_signals.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::rt {
@@ -282,18 +283,21 @@ TEST_F(FileReplacement, ASignalAtAnyStepLeavesTheOldFileOrTheWholeNewOne) {
   for (const Case& c : {Case{FileStep::Created, 1, kOld}, Case{FileStep::Written, 1, kOld},
                         Case{FileStep::Written, 2, kOld}, Case{FileStep::Synced, 1, kOld},
                         Case{FileStep::Renamed, 1, kNew}}) {
-    std::ofstream(path("take.wav"), std::ios::binary) << kOld;
-    atStep(c.step, c.nth, [] { std::raise(SIGTERM); });
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 128 + SIGTERM);
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    SCOPED_TRACE(static_cast<int>(c.step) * 10 + c.nth);
-    EXPECT_EQ(contentOf(path("take.wav")), c.content);
-    EXPECT_EQ(namesIn(folder_.path()).size(), 1u) << "no temporary file is left";
-    if (&c.content == &kOld)
-      EXPECT_EQ(report, "test: \"" + path("take.wav") + "\" was not written, the old file is left as it was\n");
-    else
-      EXPECT_EQ(report, "");
+    for (int signalNumber : test_support::orderlyStopSignals()) {
+      SCOPED_TRACE(test_support::signalName(signalNumber) + " at " +
+                   std::to_string(static_cast<int>(c.step) * 10 + c.nth));
+      std::ofstream(path("take.wav"), std::ios::binary) << kOld;
+      atStep(c.step, c.nth, [signalNumber] { std::raise(signalNumber); });
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(runtime_.run([&] { writeNew(path("take.wav")); }), 128 + signalNumber);
+      const std::string report = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(contentOf(path("take.wav")), c.content);
+      EXPECT_EQ(namesIn(folder_.path()).size(), 1u) << "no temporary file is left";
+      if (&c.content == &kOld)
+        EXPECT_EQ(report, "test: \"" + path("take.wav") + "\" was not written, the old file is left as it was\n");
+      else
+        EXPECT_EQ(report, "");
+    }
   }
 }
 
