@@ -18,12 +18,18 @@ class KeyingGuard final : public SerialLink {
   KeyingGuard(const KeyingGuard&) = delete;
   KeyingGuard& operator=(const KeyingGuard&) = delete;
 
-  void attach(SerialLink* inner) { inner_ = inner; }
+  void attach(SerialLink* inner) {
+    inner_ = inner;
+    if (inner_ != nullptr && limitUs_ > 0) inner_->limitKeying(limitUs_);
+  }
   SerialLink* inner() const { return inner_; }
   // The sound whose end an unkeying waits for; none waits for nothing.
   void setSound(const AudioStream* sound) { sound_ = sound; }
   // The longest the lines may stay raised; 0 for no limit.
-  void setLimitUs(std::int64_t limitUs) { limitUs_ = limitUs; }
+  void setLimitUs(std::int64_t limitUs) {
+    limitUs_ = limitUs;
+    if (inner_ != nullptr) inner_->limitKeying(limitUs);
+  }
 
   // A drop still waiting for the sound happens now (before the process is suspended, say).
   void dropNow();

@@ -41,6 +41,9 @@ class SerialLink {
   virtual void sendByte(std::uint8_t value) = 0;
   // Why the port behind the link does not work, or None while it does.
   virtual LinkFault fault() const = 0;
+  // The longest the program holds the lines raised: a backend whose keying is held outside the
+  // process lets it go when the program has not been heard from for that long.
+  virtual void limitKeying(std::int64_t /*limitUs*/) {}
 };
 
 }  // namespace cascata::dev

@@ -60,6 +60,7 @@ struct Station {
   void clear() {
     display.reset();
     pc.reset();
+    if (runtime) runtime->setHeartbeat(nullptr);
     serial = {};
     audio.reset();
     runtime.reset();
@@ -126,7 +127,10 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
       return false;
     }
   }
-  if (settings.rigctld) station.serial.rig = std::make_unique<RigctldKeyer>(*settings.rigctld);
+  if (settings.rigctld) {
+    station.serial.rig = std::make_unique<RigctldKeyer>(*settings.rigctld, station.runtime->programName());
+    station.runtime->setHeartbeat([rig = station.serial.rig.get()] { rig->beat(); });
+  }
   for (std::size_t index = 0; index < settings.ports.size(); ++index) {
     const int portNumber = static_cast<int>(index) + 1;
     std::string reason;

@@ -139,6 +139,7 @@ void Runtime::removeSuspendHandler(ExitChain::Token token) {
 }
 
 void Runtime::checkStop() {
+  if (heartbeat_) heartbeat_();
   if (suspendSignal.exchange(false)) {
     for (auto it = suspendHandlers_.rbegin(); it != suspendHandlers_.rend(); ++it) it->second();
     suspender_();

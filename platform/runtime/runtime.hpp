@@ -62,6 +62,9 @@ class Runtime {
   // write to a file being made, or when the program ends by itself.
   void requestStop(int status);
   void checkStop();
+  // Called at every wait, poll or write that looks for a stop: each pass of the program's loop,
+  // for a keeper outside the process that must know the program still runs.
+  void setHeartbeat(std::function<void()> heartbeat) { heartbeat_ = std::move(heartbeat); }
 
   // Ctrl+Z (SIGTSTP) suspends the program at its next wait or poll, as signals end it there;
   // these run first, the last added first, and stay for the next time: what must not stay on
@@ -92,6 +95,7 @@ class Runtime {
   ExitChain::Token nextSuspendToken_ = 1;
   std::function<void()> suspender_;
   FileStepHook fileStepHook_;
+  std::function<void()> heartbeat_;
 };
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT set a flag that Runtime::checkStop turns into an orderly

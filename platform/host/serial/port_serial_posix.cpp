@@ -1,11 +1,13 @@
 #include "platform/host/serial/port_serial.hpp"
 
 #include <libserialport.h>
+#include <sys/stat.h>
+#include <termios.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include <termios.h>
+#include "platform/host/serial/port_serial_posix.hpp"
 
 namespace cascata::host {
 
@@ -34,7 +36,17 @@ std::string PortSerial::adviceFor(dev::LinkFault fault) {
   }
 }
 
-std::string PortSerial::reasonOf(int error) { return std::strerror(error); }
+std::string PortSerial::reasonOf(int error) {
+  if (error == ENOTTY) return "not a serial port";
+  return std::strerror(error);
+}
+
+bool hangUpOnClose(int fd) {
+  termios settings{};
+  if (tcgetattr(fd, &settings) != 0) return false;
+  settings.c_cflag |= HUPCL;
+  return tcsetattr(fd, TCSANOW, &settings) == 0;
+}
 
 PortSerial::~PortSerial() {
   close();
@@ -44,7 +56,10 @@ PortSerial::~PortSerial() {
 bool PortSerial::open() {
   if (port_ == nullptr && sp_get_port_by_name(path_.c_str(), &port_) != SP_OK) {
     port_ = nullptr;
-    fail(dev::LinkFault::NotFound, ENOENT);
+    // libserialport takes only serial devices: a path that is there is something else.
+    struct stat status {};
+    const bool there = ::stat(path_.c_str(), &status) == 0;
+    fail(there ? dev::LinkFault::Failed : dev::LinkFault::NotFound, there ? ENOTTY : ENOENT);
     return false;
   }
   if (sp_open(port_, SP_MODE_READ_WRITE) != SP_OK) {
@@ -60,12 +75,7 @@ bool PortSerial::open() {
                  sp_set_config(port_, config) == SP_OK;
   if (config != nullptr) sp_free_config(config);
   int fd = -1;
-  termios settings{};
-  settled = settled && sp_get_port_handle(port_, &fd) == SP_OK && tcgetattr(fd, &settings) == 0;
-  if (settled) {
-    settings.c_cflag |= HUPCL;
-    settled = tcsetattr(fd, TCSANOW, &settings) == 0;
-  }
+  settled = settled && sp_get_port_handle(port_, &fd) == SP_OK && hangUpOnClose(fd);
   if (!settled) {
     fail(dev::LinkFault::Failed, errno);
     close();

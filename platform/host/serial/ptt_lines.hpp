@@ -17,6 +17,7 @@ class PttLinesSerial final : public SerialBackend {
   dev::ModemInputs inputLines() override { return inner_->inputLines(); }
   void sendByte(std::uint8_t value) override { inner_->sendByte(value); }
   dev::LinkFault fault() const override { return inner_->fault(); }
+  void limitKeying(std::int64_t limitUs) override { inner_->limitKeying(limitUs); }
 
  private:
   void drive(bool keyed);

@@ -1,34 +1,49 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/host/serial/companion_process.hpp"
+#include "platform/host/serial/keyer_companion.hpp"
 #include "platform/host/serial/ptt_settings.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 
 namespace cascata::host {
 
-// The transmitter keyed through rigctld's text protocol ("T 1", "T 0", each answered
-// "RPRT 0"), so that the radio stays shared with the station's other programs. The daemon is
-// talked to from a thread of its own: a slow or absent daemon never holds the program up. The
-// rig is keyed while any port holds it. An absent daemon or a refusal is told once, in one
+// The transmitter keyed through rigctld, so that the radio stays shared with the station's
+// other programs. The daemon does not unkey when a client goes away, so the keying is held by
+// the companion keyer (cascata-keyer), a process of its own started at the first keying: it
+// releases the rig when this program is gone by any cause, or stops running its loop (each
+// pass gives a beat) for longer than the keying may last. The companion is spoken to from a
+// thread of this keyer: a slow or absent daemon never holds the program up. The rig is keyed
+// while any port holds it. A problem (no daemon, a refusal, no companion) is told once, in one
 // line, and tried again at the next change; at the end a keyed rig is released.
 class RigctldKeyer {
  public:
-  // Within these the daemon answers or counts as absent.
-  static constexpr int kConnectMs = 2000;
-  static constexpr int kAnswerMs = 2000;
+  // Without a limit from the program, it may go unheard this long while keyed.
+  static constexpr std::int64_t kDefaultSilenceUs = 30'000'000;
 
-  explicit RigctldKeyer(RigctldAddress address);
+  // companion: the keyer's executable (by default beside the running program).
+  // programName: for the companion's line. companion: the keyer's executable, by default beside
+  // the running program.
+  explicit RigctldKeyer(RigctldAddress address, std::string programName = "cascata",
+                        std::filesystem::path companion = thisProgramFolder() / kKeyerCompanionFile);
   ~RigctldKeyer();
   RigctldKeyer(const RigctldKeyer&) = delete;
   RigctldKeyer& operator=(const RigctldKeyer&) = delete;
 
   // Port 1..4 wants the transmitter keyed or not; returns at once.
   void hold(int portNumber, bool keyed);
+  // The longest the program will keep the rig keyed, and so the longest it may go unheard
+  // while keyed; 0 for the default.
+  void limitKeying(std::int64_t limitUs);
+  // A pass of the program's loop; cheap enough for every one.
+  void beat() { beats_.fetch_add(1, std::memory_order_relaxed); }
   // Waits until the daemon has been told (or failed to hear) the state asked for last.
   void settle();
   dev::LinkFault fault() const;
@@ -37,11 +52,11 @@ class RigctldKeyer {
  private:
   void run();
   bool tell(bool keyed, std::string& why);
-  bool exchange(bool keyed, std::string& why);
-  bool connectDaemon(std::string& why);
-  void disconnect();
+  void sendBeat();
 
   RigctldAddress address_;
+  std::string programName_;
+  std::filesystem::path companionPath_;
   mutable std::mutex lock_;
   std::condition_variable changed_;
   unsigned heldBy_ = 0;  // a bit per port that holds the transmitter keyed
@@ -49,9 +64,12 @@ class RigctldKeyer {
   // Counts the program's keyings and those passed on: a keying that came and went before the
   // thread woke (a transmission on the virtual clock takes no time) is still passed on.
   unsigned keyings_ = 0, keyingsTold_ = 0;
+  std::int64_t limitUs_ = 0;
   dev::LinkFault fault_ = dev::LinkFault::None;
   std::string lastProblem_;
-  std::intptr_t socket_ = -1;  // the system's handle, -1 for none; only the thread touches it
+  std::atomic<unsigned> beats_{0};
+  unsigned beatsSent_ = 0;
+  std::unique_ptr<CompanionProcess> companion_;  // only the thread touches it
   std::thread thread_;
 };
 
@@ -64,6 +82,7 @@ class RigKeyedSerial final : public SerialBackend {
       : inner_(std::move(inner)), keyer_(keyer), portNumber_(portNumber) {}
   std::string name() const override { return inner_ ? inner_->name() : "rigctld " + keyer_.where(); }
   void setControlLines(bool dtr, bool rts) override;
+  void limitKeying(std::int64_t limitUs) override;
   dev::ModemInputs inputLines() override;
   void sendByte(std::uint8_t value) override {
     if (inner_) inner_->sendByte(value);

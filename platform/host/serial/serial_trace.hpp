@@ -40,6 +40,7 @@ class TracedSerial final : public SerialBackend {
   dev::ModemInputs inputLines() override { return inner_->inputLines(); }
   void sendByte(std::uint8_t value) override { inner_->sendByte(value); }
   dev::LinkFault fault() const override { return inner_->fault(); }
+  void limitKeying(std::int64_t limitUs) override { inner_->limitKeying(limitUs); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/host/serial/loopback_serial.hpp"
 #include "platform/host/serial/ptt_lines.hpp"
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/runtime/operator_channel.hpp"
+#include "tests/support/keyer_companion.hpp"
 #include "tests/support/rigctld_daemon.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -62,7 +65,7 @@ TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd)
   test_support::RigctldDaemon daemon;
   ASSERT_TRUE(daemon.running()) << "rigctld (Debian's libhamlib-utils) must be installed";
   {
-    RigctldKeyer keyer({"127.0.0.1", daemon.port()});
+    RigctldKeyer keyer({"127.0.0.1", daemon.port()}, "test", test_support::builtKeyerCompanion());
     RigKeyedSerial com2(nullptr, keyer, 2), com3(nullptr, keyer, 3);
     com2.setControlLines(true, true);
     keyer.settle();
@@ -82,11 +85,66 @@ TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd)
   }
   EXPECT_EQ(daemon.ptt(), "0") << "a keyer that goes releases the rig";
 }
+
+// The rig's PTT as read back within a few seconds, once it reads as wanted.
+std::string pttWithin(const test_support::RigctldDaemon& daemon, const std::string& wanted, int tries) {
+  std::string seen = daemon.ptt();
+  for (int attempt = 0; attempt < tries && seen != wanted; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    seen = daemon.ptt();
+  }
+  return seen;
+}
+
+// A program that cannot run anything more (killed, or stopped and never resumed) still leaves
+// the rig unkeyed: its companion keyer sees the program gone, or unheard for longer than the
+// keying may last. The program here is a child of the test that keys, then beats as its loop
+// would, until the test kills or stops it.
+TEST(RigctldKeying, TheRigIsReleasedWhenTheProgramIsKilledOrStoppedWhileKeyed) {
+  test_support::RigctldDaemon daemon;
+  ASSERT_TRUE(daemon.running()) << "rigctld (Debian's libhamlib-utils) must be installed";
+  constexpr std::int64_t kLimitUs = 1'000'000;
+  for (int signalNumber : {SIGKILL, SIGSTOP}) {
+    SCOPED_TRACE(signalNumber == SIGKILL ? "SIGKILL" : "SIGSTOP");
+    int keyed[2];
+    ASSERT_EQ(::pipe(keyed), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      ::close(keyed[0]);
+      RigctldKeyer keyer({"127.0.0.1", daemon.port()}, "test", test_support::builtKeyerCompanion());
+      RigKeyedSerial com2(nullptr, keyer, 2);
+      com2.limitKeying(kLimitUs);
+      com2.setControlLines(true, true);
+      keyer.settle();
+      const char ready = 'k';
+      if (::write(keyed[1], &ready, 1) != 1) ::_exit(1);
+      for (;;) {
+        keyer.beat();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ::close(keyed[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(keyed[0], &ready, 1), 1);
+    ::close(keyed[0]);
+    EXPECT_EQ(daemon.ptt(), "1");
+    if (signalNumber == SIGSTOP) {
+      // Longer than the limit: the beats keep the keying while the program runs.
+      std::this_thread::sleep_for(std::chrono::microseconds(kLimitUs * 3 / 2));
+      EXPECT_EQ(daemon.ptt(), "1") << "released while the program still ran";
+    }
+    ::kill(program, signalNumber);
+    EXPECT_EQ(pttWithin(daemon, "0", 50), "0");
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+  }
+}
 #endif
 
 TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", test_support::builtKeyerCompanion());
   LoopbackSerial* plug = nullptr;
   auto inner = std::make_unique<LoopbackSerial>();
   plug = inner.get();
@@ -109,7 +167,7 @@ TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
 // the keying is still passed on (here, to a daemon that is not there), then its release.
 TEST(RigctldKeying, AKeyingReleasedBeforeTheDaemonWasToldIsStillPassedOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", test_support::builtKeyerCompanion());
   RigKeyedSerial com2(nullptr, keyer, 2);
   testing::internal::CaptureStderr();
   com2.setControlLines(true, true);

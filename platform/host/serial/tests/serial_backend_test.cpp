@@ -1,4 +1,13 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/host/serial/port_serial_posix.hpp"
+#endif
 
 #include "platform/host/serial/loopback_serial.hpp"
 #include "platform/host/serial/port_serial.hpp"
@@ -38,13 +47,59 @@ TEST(SerialBackends, TheLoopbackPlugWiresRtsToCtsAndDtrToDsrAndDcd) {
   EXPECT_EQ(plug.inputLines(), (dev::ModemInputs{true, false, false, false}));
 }
 
-TEST(SerialBackends, AMissingDeviceIsAFaultNotAWait) {
-  PortSerial port("/dev/cascata-no-such-port");
-  port.setControlLines(true, true);
-  EXPECT_EQ(port.inputLines(), dev::ModemInputs{});
-  port.sendByte(0);
-  EXPECT_EQ(port.fault(), dev::LinkFault::NotFound);
+// Told once, with the real reason: a path that is there but no serial port is not "missing".
+TEST(SerialBackends, ADeviceThatCannotBeUsedIsAFaultNotAWaitToldOnce) {
+  struct Case {
+    const char* path;
+    dev::LinkFault fault;
+    const char* line;
+  };
+#ifdef _WIN32
+  const Case cases[] = {{"COM9", dev::LinkFault::NotFound, nullptr}};
+#else
+  const Case cases[] = {
+      {"/dev/cascata-no-such-port", dev::LinkFault::NotFound,
+       "serial port /dev/cascata-no-such-port: No such file or directory (not there: unplugged, or another name?)\n"},
+      {"/dev/null", dev::LinkFault::Failed, "serial port /dev/null: not a serial port\n"},
+  };
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    PortSerial port(c.path);
+    ::testing::internal::CaptureStderr();
+    port.setControlLines(true, true);
+    EXPECT_EQ(port.inputLines(), dev::ModemInputs{});
+    port.sendByte(0);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(port.fault(), c.fault);
+    if (c.line != nullptr) {
+      EXPECT_EQ(told, c.line);
+    }
+  }
 }
+
+#ifndef _WIN32
+// The kernel drops the lines of a port whose last holder closes it, a killed program included,
+// only while the port's settings ask for it; libserialport clears the flag when it opens one.
+TEST(SerialBackends, AnOpenedPortHangsUpOnClose) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int port = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(port, 0);
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(port, &settings), 0);
+  settings.c_cflag &= ~tcflag_t{HUPCL};
+  ASSERT_EQ(::tcsetattr(port, TCSANOW, &settings), 0);
+  EXPECT_TRUE(hangUpOnClose(port));
+  ASSERT_EQ(::tcgetattr(port, &settings), 0);
+  EXPECT_NE(settings.c_cflag & HUPCL, 0u);
+  ::close(port);
+  ::close(master);
+  EXPECT_FALSE(hangUpOnClose(port)) << "a closed port is told apart";
+}
+#endif
 
 class SerialTraceTest : public test_support::InTempFolder {};
 
