@@ -12,7 +12,7 @@ mkdir -p "$prefix" "$cache/stamps"
 
 # In the order they need each other: libsndfile reads FLAC (and, built with it, Ogg Vorbis and
 # Opus), so the Xiph codecs come first.
-wanted="zlib libpng1.6 libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile"
+wanted="zlib libpng1.6 libjpeg-turbo libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile"
 missing=""
 for package in $wanted; do [ -f "$cache/stamps/$package" ] || missing="$missing $package"; done
 [ -z "$missing" ] && exit 0
@@ -49,6 +49,12 @@ for package in $missing; do
         ./configure --host=$host --prefix="$prefix" --disable-static CPPFLAGS="-I$prefix/include" \
           LDFLAGS="-L$prefix/lib"
         make -j "$jobs" && make install ;;
+      libjpeg-turbo)
+        # Linked statically, as on Linux; without the assembler's SIMD code, which would need
+        # nasm on the build machine.
+        cmake -S . -B out -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+          -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+        cmake --build out -j "$jobs" && cmake --install out ;;
       libsdl2)
         ./configure --host=$host --prefix="$prefix" --disable-static
         make -j "$jobs" && make install ;;
