@@ -26,7 +26,13 @@ RateConverter::RateConverter(int inputRateHz, int outputRateHz, ConversionQualit
   // same samples.
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   const soxr_quality_spec_t spec = soxr_quality_spec(quality == ConversionQuality::High ? SOXR_HQ : SOXR_VHQ, 0);
-  const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+  soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+  if (quality == ConversionQuality::High) {
+    // Live sound: transforms of a few hundred samples, so that the converter holds back tens
+    // of milliseconds, not the tenths of a second its larger, slightly faster ones would.
+    runtime.log2_min_dft_size = 8;
+    runtime.log2_large_dft_size = 8;
+  }
   soxr_error_t error = nullptr;
   soxr_ = soxr_create(inputRateHz, outputRateHz, 1, &error, &io, &spec, &runtime);
   if (error != nullptr || soxr_ == nullptr)

@@ -7,8 +7,8 @@ struct soxr;
 
 namespace cascata::host {
 
-// High for what the operator hears or sees live (capture, playback); very high for files,
-// which are made once and kept.
+// High for what the operator hears or sees live (capture, playback), holding back little of
+// the sound; very high for files, which are made once and kept.
 enum class ConversionQuality { High, VeryHigh };
 
 // One stream of 16-bit mono samples brought from one rate to another by libsoxr, a block at a

@@ -57,7 +57,7 @@ SdlAudio::~SdlAudio() {
   sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples) {
+SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples, int& deviceRateHz) {
   SDL_AudioSpec wanted{};
   wanted.freq = rateHz;
   wanted.format = AUDIO_S16SYS;
@@ -69,9 +69,11 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& 
   SDL_AudioDeviceID device = 0;
   {
     QuietStderr quiet;
-    device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, 0);
+    device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   }
-  bufferSamples = obtained.samples;
+  deviceRateHz = obtained.freq > 0 ? obtained.freq : rateHz;
+  bufferSamples = static_cast<std::size_t>(
+      RateConverter::outputLength(obtained.samples, deviceRateHz, rateHz));
   if (device == 0 && !reportedFailure_) {
     rt::tellOperator(std::string("device: cannot open the sound ") + (isCapture ? "input" : "output") + ": " +
                      sdl().GetError());
@@ -99,8 +101,12 @@ void SdlAudio::startPlayback(int rateHz) {
     playbackDevice_ = 0;
   }
   if (playbackDevice_ == 0) {
-    playbackDevice_ = openDevice(false, rateHz, playbackBufferSamples_);
+    int deviceRateHz = rateHz;
+    playbackDevice_ = openDevice(false, rateHz, playbackBufferSamples_, deviceRateHz);
     playbackRateHz_ = rateHz;
+    playbackDeviceRateHz_ = deviceRateHz;
+    std::lock_guard lock(lock_);
+    playbackRate_ = deviceRateHz != rateHz ? std::make_unique<PlaybackRateAdapter>(rateHz, deviceRateHz) : nullptr;
   }
   // Paused only when a sound was dropped; playing again for the next.
   if (playbackDevice_ != 0) sdl().PauseAudioDevice(playbackDevice_, 0);
@@ -132,6 +138,8 @@ void SdlAudio::dropPlayback() {
   std::lock_guard lock(lock_);
   playback_.drop();
   soundHeldUntilUs_ = 0;
+  // What the conversion held goes too.
+  if (playbackRate_) playbackRate_ = std::make_unique<PlaybackRateAdapter>(playbackRateHz_, playbackDeviceRateHz_);
 }
 
 void SdlAudio::startCapture(int rateHz) {
@@ -142,7 +150,7 @@ void SdlAudio::startCapture(int rateHz) {
   }
   if (captureDevice_ == 0) {
     std::size_t bufferSamples = 0;
-    captureDevice_ = openDevice(true, rateHz, bufferSamples);
+    captureDevice_ = openDevice(true, rateHz, bufferSamples, captureDeviceRateHz_);
     captureRateHz_ = rateHz;
   }
   if (captureDevice_ == 0 || listening_) return;
@@ -150,6 +158,9 @@ void SdlAudio::startCapture(int rateHz) {
   {
     std::lock_guard lock(lock_);
     capture_.restart(rateHz);
+    captureRate_ = captureDeviceRateHz_ != rateHz
+                       ? std::make_unique<RateConverter>(captureDeviceRateHz_, rateHz, ConversionQuality::High)
+                       : nullptr;
   }
   sdl().PauseAudioDevice(captureDevice_, 0);
   listening_ = true;
@@ -209,11 +220,18 @@ std::int64_t SdlAudio::durationUs(std::size_t samples) const {
   return static_cast<std::int64_t>(samples) * 1'000'000 / std::max(playbackRateHz_, 1);
 }
 
+std::int64_t SdlAudio::heldBeyondQueueUs(std::size_t deviceSamples) const {
+  const std::int64_t buffersUs =
+      2 * static_cast<std::int64_t>(deviceSamples) * 1'000'000 / std::max(playbackDeviceRateHz_, 1);
+  return buffersUs + (playbackRate_ ? playbackRate_->heldUs() : 0);
+}
+
 std::int64_t SdlAudio::playbackTailUs() const {
   std::lock_guard lock(lock_);
   const std::int64_t queuedUs = durationUs(playback_.queuedSamples());
   const std::int64_t heldUs = std::max<std::int64_t>(0, soundHeldUntilUs_ - hostNowUs());
-  return queuedUs > 0 ? queuedUs + durationUs(2 * playbackBufferSamples_) : heldUs;
+  return queuedUs > 0 ? queuedUs + durationUs(2 * playbackBufferSamples_) + (playbackRate_ ? playbackRate_->heldUs() : 0)
+                      : heldUs;
 }
 
 std::string SdlAudio::stallReport() const {
@@ -228,9 +246,13 @@ void SdlAudio::feedDevice(void* self, Uint8* stream, int lengthBytes) {
   SdlAudio& audio = *static_cast<SdlAudio*>(self);
   std::lock_guard lock(audio.lock_);
   const std::int64_t nowUs = hostNowUs();
+  const std::span<std::int16_t> out = samplesIn(stream, lengthBytes);
   if (audio.playback_.queuedSamples() > 0 && audio.playbackRateHz_ > 0)
-    audio.soundHeldUntilUs_ = nowUs + 2 * audio.durationUs(samplesIn(stream, lengthBytes).size());
-  audio.playback_.pull(samplesIn(stream, lengthBytes), nowUs);
+    audio.soundHeldUntilUs_ = nowUs + audio.heldBeyondQueueUs(out.size());
+  if (audio.playbackRate_)
+    audio.playbackRate_->fill(out, [&](std::span<std::int16_t> card) { audio.playback_.pull(card, nowUs); });
+  else
+    audio.playback_.pull(out, nowUs);
   ++audio.feeds_;
   if (audio.wake_ && audio.direction_ == dev::AudioDirection::Playback) audio.wake_();
 }
@@ -238,7 +260,13 @@ void SdlAudio::feedDevice(void* self, Uint8* stream, int lengthBytes) {
 void SdlAudio::takeFromDevice(void* self, Uint8* stream, int lengthBytes) {
   SdlAudio& audio = *static_cast<SdlAudio*>(self);
   std::lock_guard lock(audio.lock_);
-  audio.capture_.push(samplesIn(stream, lengthBytes));
+  if (audio.captureRate_) {
+    audio.captured_.clear();
+    audio.captureRate_->convert(samplesIn(stream, lengthBytes), audio.captured_);
+    audio.capture_.push(audio.captured_);
+  } else {
+    audio.capture_.push(samplesIn(stream, lengthBytes));
+  }
   if (audio.wake_ && audio.direction_ == dev::AudioDirection::Capture) audio.wake_();
 }
 
@@ -251,8 +279,14 @@ void SdlAudio::drainPlayback() {
   const Uint32 limitMs = 500 + static_cast<Uint32>(1000.0 * static_cast<double>(queued()) / std::max(playbackRateHz_, 1));
   const Uint32 startedMs = sdl().GetTicks();
   while (queued() > 0 && sdl().GetTicks() - startedMs < limitMs) sdl().Delay(5);
-  // The device still holds its last buffer after the queue empties.
-  sdl().Delay(static_cast<Uint32>(2000 * playbackBufferSamples_ / static_cast<std::size_t>(std::max(playbackRateHz_, 1))));
+  // The device still holds its last buffer after the queue empties, and the conversion a little.
+  std::int64_t heldUs = 0;
+  {
+    std::lock_guard lock(lock_);
+    heldUs = playbackRate_ ? playbackRate_->heldUs() : 0;
+  }
+  sdl().Delay(static_cast<Uint32>(2000 * playbackBufferSamples_ / static_cast<std::size_t>(std::max(playbackRateHz_, 1)) +
+                                  static_cast<std::size_t>(heldUs / 1000)));
 }
 
 }  // namespace cascata::host
