@@ -9,7 +9,6 @@
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "politon-live/live_program.hpp"
 #include "politon-live/tests/station_fixture.hpp"
-#include "tests/support/keyer_companion.hpp"
 #include "tests/support/rigctld_daemon.hpp"
 
 namespace cascata::live {
@@ -54,7 +53,7 @@ TEST(RigKeyedTransmission, TheRigIsKeyedForTheTonesAndReleasedHoweverTheTransmis
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host::RigctldKeyer keyer({"127.0.0.1", daemon.port()}, "test", test_support::builtKeyerCompanion());
+    host::RigctldKeyer keyer({"127.0.0.1", daemon.port()});
     RigWatch watch(keyer, daemon);
     if (c.stopSignal) {
       rt::installStopSignals();
@@ -71,7 +70,7 @@ TEST(RigKeyedTransmission, TheRigIsKeyedForTheTonesAndReleasedHoweverTheTransmis
 
 TEST(RigKeyedTransmission, WithoutTheDaemonOneLineSaysSoAndTheStationGoesOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  host::RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", test_support::builtKeyerCompanion());
+  host::RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
   host::RigKeyedSerial com2(nullptr, keyer, 2);
   host::HeadlessSession session("wait 300\ntype HI\nkey Home\nwait 20000\ntype HI\nkey Home\nwait 20000\nkey Esc\n",
                                 "politon-live", testing::stationDevices());

@@ -10,7 +10,6 @@
 #include "platform/host/serial/rigctld_ptt.hpp"
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/runtime/operator_channel.hpp"
-#include "tests/support/keyer_companion.hpp"
 #include "tests/support/rigctld_daemon.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -65,7 +64,7 @@ TEST(RigctldKeying, TheDaemonKeysTheRigWhileAnyPortHoldsItAndReleasesItAtTheEnd)
   test_support::RigctldDaemon daemon;
   ASSERT_TRUE(daemon.running()) << "rigctld (Debian's libhamlib-utils) must be installed";
   {
-    RigctldKeyer keyer({"127.0.0.1", daemon.port()}, "test", test_support::builtKeyerCompanion());
+    RigctldKeyer keyer({"127.0.0.1", daemon.port()});
     RigKeyedSerial com2(nullptr, keyer, 2), com3(nullptr, keyer, 3);
     com2.setControlLines(true, true);
     keyer.settle();
@@ -112,7 +111,7 @@ TEST(RigctldKeying, TheRigIsReleasedWhenTheProgramIsKilledOrStoppedWhileKeyed) {
     ASSERT_GE(program, 0);
     if (program == 0) {
       ::close(keyed[0]);
-      RigctldKeyer keyer({"127.0.0.1", daemon.port()}, "test", test_support::builtKeyerCompanion());
+      RigctldKeyer keyer({"127.0.0.1", daemon.port()});
       RigKeyedSerial com2(nullptr, keyer, 2);
       com2.limitKeying(kLimitUs);
       com2.setControlLines(true, true);
@@ -144,7 +143,7 @@ TEST(RigctldKeying, TheRigIsReleasedWhenTheProgramIsKilledOrStoppedWhileKeyed) {
 
 TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", test_support::builtKeyerCompanion());
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
   LoopbackSerial* plug = nullptr;
   auto inner = std::make_unique<LoopbackSerial>();
   plug = inner.get();
@@ -167,7 +166,7 @@ TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
 // the keying is still passed on (here, to a daemon that is not there), then its release.
 TEST(RigctldKeying, AKeyingReleasedBeforeTheDaemonWasToldIsStillPassedOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", test_support::builtKeyerCompanion());
+  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
   RigKeyedSerial com2(nullptr, keyer, 2);
   testing::internal::CaptureStderr();
   com2.setControlLines(true, true);
