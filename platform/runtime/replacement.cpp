@@ -72,6 +72,9 @@ IoResult findTarget(const fs::path& name, fs::path& target, struct stat& old, bo
   exists = true;
   if (S_ISREG(old.st_mode) && mayBeReplaced(target, old)) return IoResult::Ok;
   osErrno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EPERM;
+  // A file that may be written but not here: the reason is the file system's (read-only).
+  if (S_ISREG(old.st_mode) && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) != 0)
+    osErrno = errno;
   return IoResult::AccessDenied;
 }
 

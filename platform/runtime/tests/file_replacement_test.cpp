@@ -2,6 +2,10 @@
 // program on the way: a failure, a signal, or a kill at any step of the write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -247,6 +251,28 @@ TEST_F(FileReplacement, ASymlinkedTargetIsReplacedWhereItPoints) {
   EXPECT_TRUE(fs::is_symlink(path("link.ini")));
   EXPECT_EQ(contentOf(path("real/settings.ini")), kNew);
   EXPECT_EQ(besideTheTarget.size(), 2u);
+}
+#endif
+
+#ifdef __linux__
+// On a file system mounted read-only the reason given is that, for a file there and a new one.
+TEST_F(FileReplacement, AReadOnlyFileSystemIsNamedAsTheReason) {
+  fs::create_directory(path("ro"));
+  for (const char* name : {"take.wav", "new.wav"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          // A mount of its own, in the death test's child only: as root, or in a user namespace.
+          if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) std::_Exit(90);
+          if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+              ::mount("cascata-test", path("ro").c_str(), "tmpfs", 0, nullptr) != 0)
+            std::_Exit(91);
+          std::ofstream(path("ro/take.wav"), std::ios::binary) << kOld;
+          if (::mount(nullptr, path("ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) std::_Exit(92);
+          std::_Exit(runtime_.run([&] { writeNew(path(std::string("ro/") + name)); }));
+        },
+        ::testing::ExitedWithCode(static_cast<int>(IoResult::AccessDenied)), "\": Read-only file system; ");
+  }
 }
 #endif
 
