@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 
 #include "platform/runtime/operator_channel.hpp"
 
@@ -164,16 +167,35 @@ void WavAudio::stop() {
 void WavAudio::finishOutput() {
   if (output_ == nullptr) return;
   stop();
-  if (std::fclose(output_) != 0) reportWriteError();
-  output_ = nullptr;
+  // A failure there has closed the file already.
+  if (output_ == nullptr) return;
+  if (std::fclose(std::exchange(output_, nullptr)) != 0) reportWriteError();
 }
 
 void WavAudio::reportWriteError() {
+  const int error = errno;
   if (!writeFailed_)
-    rt::tellOperator("wav: cannot write CASCATA_AUDIO_OUT \"" + outputPath_ + "\": " + std::strerror(errno));
+    rt::tellOperator("wav: cannot write CASCATA_AUDIO_OUT \"" + outputPath_ + "\": " + std::strerror(error) +
+                     "; the recording ends there");
   writeFailed_ = true;
-  if (output_ != nullptr) std::fclose(output_);
-  output_ = nullptr;
+  if (output_ != nullptr) std::fclose(std::exchange(output_, nullptr));
+  keepWhatWasWritten();
+}
+
+void WavAudio::keepWhatWasWritten() {
+  std::error_code failed;
+  const std::uintmax_t size = std::filesystem::file_size(outputPath_, failed);
+  if (failed) return;
+  const std::uintmax_t headerBytes = wavHeader(outputRateHz_, 0).size();
+  const auto samples =
+      static_cast<std::uint32_t>(size > headerBytes ? std::min<std::uintmax_t>((size - headerBytes) / 2, kMaxSamples) : 0);
+  // A sample cut in half by the full disk goes; overwriting the header takes no new space.
+  if (size > headerBytes) std::filesystem::resize_file(outputPath_, headerBytes + std::uintmax_t{samples} * 2, failed);
+  std::FILE* file = std::fopen(outputPath_.c_str(), "r+b");
+  if (file == nullptr) return;
+  const auto header = wavHeader(outputRateHz_, samples);
+  std::fwrite(header.data(), 1, header.size(), file);
+  std::fclose(file);
 }
 
 }  // namespace cascata::host

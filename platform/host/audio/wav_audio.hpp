@@ -34,10 +34,13 @@ class WavAudio final : public AudioBackend {
   WavAudio() = default;
   void openOutput(int rateHz);
   void finishOutput();
+  // Told once; the file is closed as far as it got, with whole samples and a header that
+  // counts them.
   void reportWriteError();
   void captureConverted(std::span<std::int16_t> samples);
   void write(std::span<const std::int16_t> samples);
   void finishConversion();
+  void keepWhatWasWritten();
 
   bool haveInput_ = false;
   WavSound input_;

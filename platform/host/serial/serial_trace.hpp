@@ -10,7 +10,8 @@ namespace cascata::host {
 
 // CASCATA_SERIAL_TRACE: one line per change of the output lines of any port, stamped with the
 // program's clock in milliseconds ("1234.5 COM2 RTS=1 DTR=1"), written through at once so that
-// a run that is killed still leaves what happened up to then.
+// a run that is killed still leaves what happened up to then. A trace that cannot be written (a
+// full disk) says so once and ends there; the keying goes on.
 class SerialTrace {
  public:
   // nullptr and the reason when the file cannot be created.
@@ -22,9 +23,12 @@ class SerialTrace {
   void record(int portNumber, bool dtr, bool rts);
 
  private:
-  SerialTrace(std::FILE* file, const rt::Clock& clock) : file_(file), clock_(clock) {}
+  SerialTrace(std::FILE* file, std::string path, const rt::Clock& clock)
+      : file_(file), path_(std::move(path)), clock_(clock) {}
   std::FILE* file_;
+  std::string path_;
   const rt::Clock& clock_;
+  bool failed_ = false;
 };
 
 // A backend seen through the trace: every change of its output lines is recorded, then passed on.

@@ -2,6 +2,7 @@
 
 #include "platform/host/audio/tests/wav_bytes.hpp"
 #include "platform/host/audio/wav_audio.hpp"
+#include "tests/support/disk_limit.hpp"
 
 #include <algorithm>
 
@@ -73,6 +74,35 @@ TEST(WavAudio, AnInputAtAnotherRateIsConvertedToTheCardsAndARateChangeKeepsThePl
   EXPECT_NEAR(toneLevel(restSpan.first(4000), 8000, 1000), 8000, 80);
   EXPECT_NEAR(toneLevel(restSpan.subspan(4000, 8000), 8000, 1500), 8000, 80);
 }
+
+#ifdef CASCATA_TEST_DISK_LIMIT
+// A recording that fills the disk is told once and kept as far as it got: whole samples, and a
+// header that counts just them.
+TEST(WavAudio, ARecordingThatCannotBeWrittenOnSaysSoOnceAndKeepsAWholeFile) {
+  ScratchFolder folder("wav-full");
+  auto path = folder.path / "out.wav";
+  std::string reason;
+  auto audio = WavAudio::open("", path.string(), reason);
+  ASSERT_TRUE(audio);
+  std::vector<std::int16_t> played;
+  for (int i = 0; i < 2000; ++i) played.push_back(static_cast<std::int16_t>(i * 7 - 3000));
+  ::testing::internal::CaptureStderr();
+  {
+    // Room for the header and 500.5 samples.
+    const test_support::DiskLimit fullDisk(44 + 1001);
+    for (int transfer = 0; transfer < 4; ++transfer) {
+      audio->start(AudioDirection::Playback, 8000);
+      audio->play(std::span(played).subspan(static_cast<std::size_t>(transfer) * 500, 500));
+      audio->stop();
+    }
+    audio.reset();
+  }
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "wav: cannot write CASCATA_AUDIO_OUT \"" + path.string() + "\": File too large; the recording ends there\n");
+  EXPECT_EQ(std::filesystem::file_size(path), 44u + 1000u);
+  EXPECT_EQ(samplesOf(path), std::vector<std::int16_t>(played.begin(), played.begin() + 500));
+}
+#endif
 
 TEST(WavAudio, PlaybackIsAppendedAndTheFileIsWholeAfterEveryTransfer) {
   ScratchFolder folder("wav-out");

@@ -13,6 +13,7 @@
 #include "platform/host/serial/port_serial.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/serial/serial_trace.hpp"
+#include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::host {
@@ -119,6 +120,25 @@ TEST_F(SerialTraceTest, EveryChangeOfTheOutputLinesIsALineWithTheProgramsClock) 
   EXPECT_FALSE(SerialTrace::open("no-such-folder/trace.txt", clock, reason));
   EXPECT_NE(reason.find("no-such-folder"), std::string::npos);
 }
+
+#ifdef CASCATA_TEST_DISK_LIMIT
+TEST_F(SerialTraceTest, ATraceThatCannotBeWrittenSaysSoOnceAndTheKeyingGoesOn) {
+  rt::VirtualClock clock;
+  std::string reason;
+  auto trace = SerialTrace::open("trace.txt", clock, reason);
+  ASSERT_TRUE(trace) << reason;
+  TracedSerial com2(std::make_unique<LoopbackSerial>(), *trace, 2);
+  ::testing::internal::CaptureStderr();
+  {
+    // Room for five lines, and for the one that says so in the captured standard error.
+    const test_support::DiskLimit fullDisk(120);
+    for (int change = 0; change < 12; ++change) com2.setControlLines(change % 2 == 0, change % 2 == 0);
+  }
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "CASCATA_SERIAL_TRACE: cannot write \"trace.txt\": File too large; the trace ends there\n");
+  EXPECT_EQ(com2.inputLines(), (dev::ModemInputs{false, false, false, false})) << "the last change still reached the plug";
+}
+#endif
 
 }  // namespace
 }  // namespace cascata::host
