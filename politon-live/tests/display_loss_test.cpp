@@ -59,12 +59,6 @@ class Child {
   pid_t pid_ = -1;
 };
 
-// A display number no server of this machine holds (X servers keep a lock file per display).
-std::string freeDisplay() {
-  for (int number = 70 + ::getpid() % 100;; ++number)
-    if (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) != 0) return ":" + std::to_string(number);
-}
-
 bool waitUntil(const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 400 && !done(); ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return done();
@@ -90,10 +84,18 @@ TEST_F(DisplayLoss, AWindowThatLosesItsDisplayMidTransmissionEndsUnkeyed) {
   for (const char* how : {"server killed", "window destroyed", "client killed"}) {
     SCOPED_TRACE(how);
     std::remove("trace.txt");
-    const std::string display = freeDisplay();
-    Child server({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
+    // The server picks a free display itself and writes its number down a pipe once it listens.
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    Child server({"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {});
+    ::close(told[1]);
     ASSERT_TRUE(server.started()) << "Xvfb must be installed";
-    ASSERT_TRUE(waitUntil([&] { return std::system(("xdpyinfo -display " + display + " >/dev/null 2>&1").c_str()) == 0; }));
+    std::string number;
+    char digit;
+    while (::read(told[0], &digit, 1) == 1 && digit != '\n') number += digit;
+    ::close(told[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
     Child program({CASCATA_POLITON_LIVE},
                   {"DISPLAY=" + display, "CASCATA_DISPLAY=window", "CASCATA_SCRIPT=tx.script", "CASCATA_AUDIO=null",
                    "CASCATA_COM2=loopback", "CASCATA_SERIAL_TRACE=trace.txt",
