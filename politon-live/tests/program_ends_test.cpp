@@ -9,10 +9,12 @@
 #include <string>
 #include <thread>
 
+// Winsock before windows.h, which the kill brings.
+#include "tests/support/rigctld_daemon.hpp"
+
 #include "platform/host/launch.hpp"
 #include "politon-live/live_program.hpp"
 #include "tests/support/hard_kill.hpp"
-#include "tests/support/rigctld_daemon.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/stop_signals.hpp"
 #include "tests/support/temp_folder.hpp"
