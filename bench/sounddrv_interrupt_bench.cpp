@@ -1,50 +1,40 @@
-// One interrupt of the sound card's double buffer at politon's rate: the callback's 512-byte
-// move from extended memory into the half just played, and the handler's own work. Reported
-// in parts per million of the 23.2 ms a half of 256 samples lasts at 11025 samples per
-// second: the time the work has before the card needs the half again.
+// One interrupt of the sound card's double buffer at politon's rate: the playback's refill (a
+// 512-byte move from extended memory into the half just played), and the handler's own work.
+// Reported in parts per million of the 23.2 ms a half of 256 samples lasts at 11025 samples
+// per second: the time the work has before the card needs the half again.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "platform/devices/pc_devices.hpp"
-#include "sounddrv/sb_driver.hpp"
-#include "sounddrv/xms_store.hpp"
+#include "sounddrv/block_playback.hpp"
 
 namespace {
 
 using namespace cascata;
 
 constexpr double kHalfSeconds = 256.0 / 11025.0;
-constexpr std::uint32_t kSoundBytes = 512 * 1024;
+// A sound of 32000 halves in the block, so that every timed interrupt moves a half of it.
+constexpr std::uint16_t kSoundKb = 16000;
+constexpr std::int32_t kSoundSamples = std::int32_t{kSoundKb} * 512;
+constexpr benchmark::IterationCount kInterrupts = 30000;
 
+// The programs' own playback of a block, started.
 struct PlayingStation {
   PlayingStation() {
-    xms.XmsInit();
-    xms.XmsAlloc(handle, kSoundBytes / 1024);
-    sb.SbAllocBuffer(buffer, 256);
-    sb.SbSetCallback([this] {
-      machine::FarPointer half = machine::FarPointer::normalised(buffer.linear() + 512 * (sb.SbHalf - 1));
-      xms.XmsMove(sounddrv::XmsMoveRecord{512, handle, offset, 0, half.packed()});
-      offset = (offset + 512) % kSoundBytes;
-    });
-    sb.SbInit(0x220, 5, 5, 1, 11025);
-    sb.SbStart(0x7FFFFFFF);
+    if (!sound.allocate(kSoundKb) || !playback.load(sound, kSoundSamples, 11025)) throw std::runtime_error("no playback");
+    playback.start(kSoundSamples);
   }
-  ~PlayingStation() {
-    sb.SbClose();
-    sb.SbSetCallback(nullptr);
-    sb.SbFreeBuffer(buffer);
-    xms.XmsFree(handle);
-  }
+  ~PlayingStation() { playback.StopPlayback(sound); }
 
   rt::Runtime runtime{"bench", std::make_unique<rt::VirtualClock>()};
   machine::Machine machine{runtime};
   dev::PcDevices devices{machine, dev::DevicesConfig{}};
   sounddrv::XmsStore xms{machine};
   sounddrv::SbDriver sb{machine};
-  std::uint16_t handle = 0;
-  machine::FarPointer buffer;
-  std::uint32_t offset = 0;
+  sounddrv::XmsBlock sound{xms};
+  sounddrv::BlockPlayback playback{machine, sb, xms};
 };
 
 // Wall time per iteration over the half's length, in parts per million.
@@ -63,7 +53,7 @@ void oneInterrupt(benchmark::State& state) {
   }
   reportShareOfHalf(state, start);
 }
-BENCHMARK(oneInterrupt);
+BENCHMARK(oneInterrupt)->Iterations(kInterrupts);
 
 // A whole half on the virtual clock: the card takes 256 samples by DMA, hands them to the
 // (absent) audio backend, raises IRQ 5, and the controller and processor deliver the interrupt.
@@ -74,7 +64,7 @@ void oneHalfThroughTheCard(benchmark::State& state) {
   reportShareOfHalf(state, start);
   if (station.sb.SbIrqCount < state.iterations()) state.SkipWithError("the card fell behind");
 }
-BENCHMARK(oneHalfThroughTheCard);
+BENCHMARK(oneHalfThroughTheCard)->Iterations(kInterrupts);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ constexpr std::uint8_t kTimedOut = 0x80;
 constexpr std::uint8_t kMsrDsr = 0x20, kMsrCts = 0x10, kLsrDataReady = 0x01, kLsrTransmitterEmpty = 0x20;
 enum Offset : std::uint16_t { kData = 0, kInterruptEnable = 1, kLineControl = 3, kModemControl = 4, kLineStatus = 5,
                               kModemStatus = 6 };
+constexpr std::int64_t kLinePollUs = 1000;
 }  // namespace
 
 BiosSerialService::BiosSerialService(machine::Machine& machine) : machine_(machine) {
@@ -86,7 +87,8 @@ bool BiosSerialService::waitFor(std::uint16_t port, std::uint8_t mask, int index
       clock.nowUs() + BiosDataArea(machine_.memory()).serialTimeout(index) * kTimeoutUnitUs;
   while ((machine_.ports().readByte(port) & mask) != mask) {
     if (clock.nowUs() >= deadlineUs) return false;
-    machine_.idle();
+    // A host port's lines are read as they are, not brought by an event: looked at often.
+    machine_.idle(kLinePollUs);
   }
   return true;
 }

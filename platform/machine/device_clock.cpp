@@ -76,7 +76,15 @@ void RealTimeDeviceClock::runEvents() {
     }
     cpu_.serviceInterrupts();
     lock.lock();
+    ++eventsRun_;
+    eventRan_.notify_all();
   }
+}
+
+void RealTimeDeviceClock::awaitEvent(std::int64_t longestUs) {
+  std::unique_lock lock(queueLock_);
+  const std::uint64_t seen = eventsRun_;
+  eventRan_.wait_for(lock, std::chrono::microseconds(longestUs), [&] { return eventsRun_ != seen || stopping_; });
 }
 
 }  // namespace cascata::machine

@@ -59,6 +59,10 @@ class RealTimeDeviceClock final : public DeviceClock {
   EventId schedule(std::int64_t atUs, std::function<void()> action) override;
   void cancel(EventId id) override;
 
+  // Sleeps until the next event has run and the CPU has taken what it raised, or longestUs
+  // has passed: a program waiting for a device wakes when something happened, not to look.
+  void awaitEvent(std::int64_t longestUs);
+
  private:
   struct Key {
     std::int64_t atUs;
@@ -72,6 +76,8 @@ class RealTimeDeviceClock final : public DeviceClock {
   Cpu& cpu_;
   std::mutex queueLock_;
   std::condition_variable queueChanged_;
+  std::condition_variable eventRan_;
+  std::uint64_t eventsRun_ = 0;
   std::map<Key, std::function<void()>> events_;
   EventId nextId_ = 1;
   bool stopping_ = false;

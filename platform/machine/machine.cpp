@@ -19,6 +19,7 @@ Machine::Machine(rt::Runtime& runtime, std::uint32_t heapStartLinear)
       dos_(cpu_),
       deviceClock_(makeDeviceClock(runtime, ports_, cpu_)) {
   if (heapStartLinear < kDataSegmentEnd) throw std::invalid_argument("the heap starts above the data segment");
+  realTimeClock_ = dynamic_cast<RealTimeDeviceClock*>(deviceClock_.get());
   ports_.setAfterAccess([this] { cpu_.serviceInterrupts(); });
 }
 
@@ -30,7 +31,7 @@ FarPointer Machine::reserveGlobal(std::uint32_t sizeBytes) {
   return at;
 }
 
-void Machine::idle() {
+void Machine::idle(std::int64_t longestUs) {
   runtime_.checkStop();
   runtime_.host().service(rt::WaitKind::Progress);
   if (rt::VirtualClock* virtualClock = runtime_.virtualClock()) {
@@ -39,7 +40,10 @@ void Machine::idle() {
       return;
     }
   }
-  runtime_.clock().sleepUs(1000);
+  if (realTimeClock_ != nullptr)
+    realTimeClock_->awaitEvent(longestUs);
+  else
+    runtime_.clock().sleepUs(1000);
 }
 
 }  // namespace cascata::machine

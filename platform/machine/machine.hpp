@@ -35,12 +35,18 @@ class Machine {
   static constexpr std::uint32_t kDataSegmentEnd = 0x11000;  // 64 KB
 
   // What a program does while it waits for a device: with the virtual clock, time jumps to the
-  // next device event; with the real clock, about a millisecond passes. Either way a stop that
-  // was asked for happens here and the display stays alive.
-  void idle();
+  // next device event; with the real clock, the program sleeps until a device event has run
+  // (a block of the card done, its interrupt taken), or longestUs at most: a wait for what no
+  // event brings (a line of a host serial port, read as it is) names a shorter time. Either
+  // way a stop that was asked for happens here and the display stays alive.
+  void idle(std::int64_t longestUs = kLongestIdleUs);
+  // Longer than the card takes for a half at 8000 samples a second, so that a waiting station
+  // wakes for its interrupts and not in between; short enough for the window to stay alive.
+  static constexpr std::int64_t kLongestIdleUs = 50'000;
 
  private:
   rt::Runtime& runtime_;
+  RealTimeDeviceClock* realTimeClock_ = nullptr;  // the device clock, when it follows the wall
   ConventionalMemory memory_;
   Heap heap_;
   PortBus ports_;
