@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/images/orientation.hpp"
+
 namespace cascata::img {
 
 namespace {
@@ -31,6 +33,7 @@ struct JpegSession {
   std::jmp_buf jump;
   Outcome outcome;
   char message[JMSG_LENGTH_MAX];
+  int orientation;  // of the camera's Exif block, 1 for upright
 };
 
 JpegSession& sessionOf(j_common_ptr cinfo) { return *static_cast<JpegSession*>(cinfo->client_data); }
@@ -66,15 +69,28 @@ void onProgress(j_common_ptr cinfo) {
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) stop(cinfo, Outcome::TooManyScans);
 }
 
-// Decodes into pixels (red, green, blue per pixel, rows from the top). Only plain locals here:
-// a longjmp lands in this frame.
+// Ink in four channels to light in three. Adobe's programs, which write the Adobe marker, store
+// the inks inverted (255 for no ink), as nearly every CMYK JPEG has them.
+void cmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(((inverted ? cmyk[c] : 255u - cmyk[c]) * k + 127) / 255);
+  }
+}
+
+// Decodes into pixels (red, green, blue per pixel, rows from the top), inks through the row
+// buffer. Only plain locals here: a longjmp lands in this frame.
 bool decodeInto(JpegSession& s, const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels,
-                std::vector<std::uint8_t>& pixels, JDIMENSION& width, JDIMENSION& height) {
+                std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& inkRow, JDIMENSION& width,
+                JDIMENSION& height) {
   if (setjmp(s.jump) != 0) return false;
   jpeg_create_decompress(&s.cinfo);
   s.cinfo.progress = &s.progress;
   jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&s.cinfo, TRUE);
+  for (jpeg_saved_marker_ptr m = s.cinfo.marker_list; m != nullptr && s.orientation == 1; m = m->next)
+    if (m->marker == JPEG_APP0 + 1) s.orientation = exifOrientation({m->data, m->data_length});
   width = s.cinfo.image_width;
   height = s.cinfo.image_height;
   if (static_cast<std::uint64_t>(width) * height > maxPixels) {
@@ -84,12 +100,17 @@ bool decodeInto(JpegSession& s, const std::uint8_t* data, std::size_t size, std:
   // A progressive picture keeps all its coefficients while it decodes: with the picture's
   // size already bounded, so is this, and more than that is a broken file.
   s.cinfo.mem->max_memory_to_use = static_cast<long>(8 * maxPixels + (16 << 20));
-  s.cinfo.out_color_space = JCS_RGB;
+  const bool inks = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+  s.cinfo.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&s.cinfo);
-  pixels.resize(static_cast<std::size_t>(s.cinfo.output_width) * s.cinfo.output_height * 3);
+  const std::size_t rowBytes = static_cast<std::size_t>(s.cinfo.output_width) * 3;
+  pixels.resize(rowBytes * s.cinfo.output_height);
+  if (inks) inkRow.resize(static_cast<std::size_t>(s.cinfo.output_width) * 4);
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<std::size_t>(s.cinfo.output_scanline) * s.cinfo.output_width * 3;
+    std::uint8_t* rgb = pixels.data() + static_cast<std::size_t>(s.cinfo.output_scanline) * rowBytes;
+    JSAMPROW row = inks ? inkRow.data() : rgb;
     jpeg_read_scanlines(&s.cinfo, &row, 1);
+    if (inks) cmykRowToRgb(row, rgb, s.cinfo.output_width, s.cinfo.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&s.cinfo);
   width = s.cinfo.output_width;
@@ -113,9 +134,11 @@ Decoded decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limi
   session.errors.emit_message = onMessage;
   session.progress.progress_monitor = onProgress;
   session.outcome = Outcome::Decoded;
-  std::vector<std::uint8_t> pixels;
+  session.orientation = 1;
+  std::vector<std::uint8_t> pixels, inkRow;
   JDIMENSION width = 0, height = 0;
-  const bool decoded = decodeInto(session, bytes.data(), bytes.size(), limits.maxPixels, pixels, width, height);
+  const bool decoded =
+      decodeInto(session, bytes.data(), bytes.size(), limits.maxPixels, pixels, inkRow, width, height);
   jpeg_destroy_decompress(&session.cinfo);
   if (!decoded) {
     switch (session.outcome) {
@@ -131,7 +154,8 @@ Decoded decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limi
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.rgb = std::move(pixels);
-  result.image = std::move(image);
+  // A camera held upright writes its picture on its side and says so in its Exif block.
+  result.image = upright(std::move(image), session.orientation);
   return result;
 }
 

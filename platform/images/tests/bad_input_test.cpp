@@ -88,8 +88,8 @@ Bytes withByte(Bytes bytes, std::size_t at, std::uint8_t value) {
 
 TEST(BadInput, EachRefusedPictureSaysWhyInOneLine) {
   const Bytes png = pngFile(manyColours(40, 30), {.colourType = 2});
-  const Bytes jpeg = jpegFile(smooth(40, 30), 90, false);
-  const Bytes progressive = jpegFile(smooth(40, 30), 90, true);
+  const Bytes jpeg = jpegFile(smooth(40, 30), {.quality = 90});
+  const Bytes progressive = jpegFile(smooth(40, 30), {.quality = 90, .progressive = true});
   const Bytes bmp = bmp24(40, 30);
   const std::size_t firstIdat = 8 + 25;  // signature, then IHDR's 25 bytes
   const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};

@@ -106,8 +106,11 @@ const std::vector<Encoding>& encodings() {
          });
        },
        PictureFormat::Bmp},
-      {"jpeg", smooth, [](auto& p) { return jpegFile(p, 100, false); }, PictureFormat::Jpeg, 3},
-      {"jpeg progressive", smooth, [](auto& p) { return jpegFile(p, 100, true); }, PictureFormat::Jpeg, 3},
+      {"jpeg", smooth, [](auto& p) { return jpegFile(p, {.quality = 100}); }, PictureFormat::Jpeg, 3},
+      {"jpeg progressive", smooth, [](auto& p) { return jpegFile(p, {.quality = 100, .progressive = true}); },
+       PictureFormat::Jpeg, 3},
+      {"jpeg cmyk", smooth, [](auto& p) { return jpegFile(p, {.quality = 100, .inks = true}); }, PictureFormat::Jpeg,
+       3},
   };
   return all;
 }
@@ -126,6 +129,46 @@ TEST(Decode, SamePixelsThroughEveryFormatGiveTheSamePicture) {
     int worst = 0;
     for (std::size_t i = 0; i < got.rgb.size(); ++i) worst = std::max(worst, std::abs(got.rgb[i] - expected.rgb[i]));
     EXPECT_LE(worst, e.tolerance);
+  }
+}
+
+// Corners of a picture of four flat quarters, as Exif's eight orientations show it.
+TEST(Decode, JpegTurnsUprightAsItsExifOrientationSays) {
+  enum Colour { R, G, B, W };
+  constexpr std::uint8_t kColours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  RgbaPicture quarters{32, 16, {}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const auto* c = kColours[(y < 8 ? 0 : 2) + (x < 16 ? 0 : 1)];
+      quarters.pixels.push_back({c[0], c[1], c[2], 255});
+    }
+  struct Case {
+    int orientation;
+    int width, height;
+    Colour topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {0, 32, 16, R, G, B, W},  // no Exif block
+      {1, 32, 16, R, G, B, W}, {2, 32, 16, G, R, W, B}, {3, 32, 16, W, B, G, R}, {4, 32, 16, B, W, R, G},
+      {5, 16, 32, R, B, G, W}, {6, 16, 32, B, R, W, G}, {7, 16, 32, W, G, B, R}, {8, 16, 32, G, W, R, B},
+      {9, 32, 16, R, G, B, W},  // no orientation Exif knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const Decoded decoded = decodePicture(jpegFile(quarters, {.quality = 100, .orientation = c.orientation}));
+    ASSERT_TRUE(decoded.ok()) << decoded.refusal;
+    const Image& image = *decoded.image;
+    ASSERT_EQ(image.width, c.width);
+    ASSERT_EQ(image.height, c.height);
+    auto near = [&](int x, int y, Colour colour) {
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(image.pixel(x, y)[k] - kColours[colour][k]) > 3) return false;
+      return true;
+    };
+    EXPECT_TRUE(near(0, 0, c.topLeft));
+    EXPECT_TRUE(near(image.width - 1, 0, c.topRight));
+    EXPECT_TRUE(near(0, image.height - 1, c.bottomLeft));
+    EXPECT_TRUE(near(image.width - 1, image.height - 1, c.bottomRight));
   }
 }
 

@@ -139,7 +139,18 @@ Bytes pngFile(const RgbaPicture& picture, const PngSpec& spec) {
   return out;
 }
 
-Bytes jpegFile(const RgbaPicture& picture, int quality, bool progressive) {
+namespace {
+// An Exif block of one entry, the orientation, in Intel byte order.
+Bytes exifBlock(int orientation) {
+  Bytes b = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,  // TIFF header, first IFD at 8
+             1, 0,                                                  // one entry
+             0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0, 0, 0,
+             0, 0, 0, 0};                                           // no next IFD
+  return b;
+}
+}  // namespace
+
+Bytes jpegFile(const RgbaPicture& picture, const JpegSpec& spec) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -149,20 +160,25 @@ Bytes jpegFile(const RgbaPicture& picture, int quality, bool progressive) {
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = static_cast<JDIMENSION>(picture.width);
   cinfo.image_height = static_cast<JDIMENSION>(picture.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  const int channels = spec.inks ? 4 : 3;
+  cinfo.input_components = channels;
+  cinfo.in_color_space = spec.inks ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_set_quality(&cinfo, spec.quality, TRUE);
+  for (int c = 0; c < channels; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  if (spec.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  Bytes row(static_cast<std::size_t>(picture.width) * 3);
+  if (spec.orientation != 0) {
+    const Bytes exif = exifBlock(spec.orientation);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+  }
+  Bytes row(static_cast<std::size_t>(picture.width * channels));
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const Rgba& c = picture.at(x, y);
-      row[static_cast<std::size_t>(3 * x)] = c.r;
-      row[static_cast<std::size_t>(3 * x + 1)] = c.g;
-      row[static_cast<std::size_t>(3 * x + 2)] = c.b;
+      // Inverted inks of no black are the light of each colour itself.
+      const std::uint8_t values[4] = {c.r, c.g, c.b, 255};
+      std::copy_n(values, channels, row.begin() + x * channels);
     }
     JSAMPROW pointer = row.data();
     jpeg_write_scanlines(&cinfo, &pointer, 1);

@@ -51,7 +51,13 @@ struct PngSpec {
 };
 Bytes pngFile(const RgbaPicture& picture, const PngSpec& spec);
 
-Bytes jpegFile(const RgbaPicture& picture, int quality, bool progressive);
+struct JpegSpec {
+  int quality = 95;
+  bool progressive = false;
+  bool inks = false;    // CMYK, stored inverted after the Adobe marker as Adobe's programs do
+  int orientation = 0;  // an Exif block with this orientation, none for 0
+};
+Bytes jpegFile(const RgbaPicture& picture, const JpegSpec& spec);
 
 struct BmpSpec {
   unsigned bitsPerPixel = 24;
