@@ -3,10 +3,11 @@
 #include "platform/host/program_arguments.hpp"
 
 int main(int argc, char** argv) {
-  constexpr cascata::host::ProgramAbout kAbout{
+  const cascata::host::ProgramAbout about{
       "fotosom",
       "turns a 24-bit BMP picture into a sound file (WAV, or MMV for MMSSTV) "
-      "that paints the picture on a receiving station's waterfall."};
-  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+      "that paints the picture on a receiving station's waterfall.", {}};
+  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
   return cascata::host::launchProgram("fotosom", [](cascata::Pc& pc) { cascata::fotosom::runConverter(pc); });
 }

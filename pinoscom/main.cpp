@@ -3,10 +3,11 @@
 #include "platform/host/program_arguments.hpp"
 
 int main(int argc, char** argv) {
-  constexpr cascata::host::ProgramAbout kAbout{
+  const cascata::host::ProgramAbout about{
       "pinoscom",
       "a serial-port control-line tester: sets DTR and RTS and shows what CTS, DSR, DCD "
-      "and RI say."};
-  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+      "and RI say.", {}};
+  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
   return cascata::host::launchProgram("pinoscom", cascata::pinoscom::runPinoscom, cascata::host::ProgramScreen::Text);
 }

@@ -3,10 +3,11 @@
 #include "politon-live/live_program.hpp"
 
 int main(int argc, char** argv) {
-  constexpr cascata::host::ProgramAbout kAbout{
+  const cascata::host::ProgramAbout about{
       "politon-live",
       "a live station: a waterfall receiver, typed text sent as tones, the transmitter "
-      "keyed on a serial port."};
-  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+      "keyed on a serial port.", {}};
+  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
   return cascata::host::launchProgram("politon-live", cascata::live::runPolitonLive);
 }

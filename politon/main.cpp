@@ -3,10 +3,11 @@
 #include "politon/politon_program.hpp"
 
 int main(int argc, char** argv) {
-  constexpr cascata::host::ProgramAbout kAbout{
+  const cascata::host::ProgramAbout about{
       "politon",
       "turns up to three short lines of text into tones that write them on a waterfall, "
-      "played through the sound card or written to a WAV or MMV file."};
-  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+      "played through the sound card or written to a WAV or MMV file.", {}};
+  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
   return cascata::host::launchProgram("politon", cascata::politon::runPoliton);
 }

@@ -3,9 +3,10 @@
 #include "riscotom/riscotom_program.hpp"
 
 int main(int argc, char** argv) {
-  constexpr cascata::host::ProgramAbout kAbout{
+  const cascata::host::ProgramAbout about{
       "riscotom",
-      "an 88 x 62 drawing editor whose drawing becomes a sound that paints it on a waterfall."};
-  if (auto status = cascata::host::answerArguments(kAbout, argc, argv)) return *status;
+      "an 88 x 62 drawing editor whose drawing becomes a sound that paints it on a waterfall.", {}};
+  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
+  if (auto status = commandLine.parse(argc, argv)) return *status;
   return cascata::host::launchProgram("riscotom", cascata::riscotom::runRiscotom);
 }

@@ -190,19 +190,48 @@ int launchStation(const std::string& programName, const std::function<void(Pc&)>
   return status;
 }
 
-}  // namespace
+int launchCommandStation(const std::string& programName, const std::function<int(Pc&)>& command, CommandClock clock) {
+  rt::installStopSignals();
+  const CheckedStationConfig checked = readStationConfig(processEnvironment());
+  for (const std::string& problem : checked.problems) rt::tellOperator(problem);
+  if (!checked.problems.empty()) return kBadSetupStatus;
 
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+  Station station;
+  makeStation(station, programName, clock == CommandClock::Wall, checked.config);
+  if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;
+  int status;
+  {
+    const LastResort unkeyAnyway(programName, [&] { station.serial.dropAllLines(); });
+    status = station.runtime->run([&] {
+      if (const int ended = command(*station.pc); ended != 0) station.runtime->halt(ended);
+    });
+  }
+  if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
+  station.clear();
+  return status;
+}
+
+// Outside the run: nothing was keyed yet, or the run has given everything back.
+int withInternalFailuresTold(const std::string& programName, const std::function<int()>& launch) {
   try {
-    return launchStation(programName, program, screen);
+    return launch();
   } catch (const std::exception& failure) {
-    // Outside the run: nothing was keyed yet, or the run has given everything back.
     rt::tellOperator(programName + ": internal failure (" + failure.what() + "); ended");
     return rt::Runtime::kInternalFailureStatus;
   } catch (...) {
     rt::tellOperator(programName + ": internal failure (unknown exception); ended");
     return rt::Runtime::kInternalFailureStatus;
   }
+}
+
+}  // namespace
+
+int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+  return withInternalFailuresTold(programName, [&] { return launchStation(programName, program, screen); });
+}
+
+int launchCommand(const std::string& programName, const std::function<int(Pc&)>& command, CommandClock clock) {
+  return withInternalFailuresTold(programName, [&] { return launchCommandStation(programName, command, clock); });
 }
 
 }  // namespace cascata::host

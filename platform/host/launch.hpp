@@ -17,4 +17,12 @@ enum class ProgramScreen { Graphics, Text };
 int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program,
                   ProgramScreen screen = ProgramScreen::Graphics);
 
+// A program given arguments: its work without a screen, on the Pc of the same settings (sound
+// card, serial ports), through the same exit chain and stops (Ctrl+C, SIGTERM), on the virtual
+// clock so that the bytes are those of its screens, or on the wall clock where it plays to a
+// device as it goes. The command's result is the exit status.
+enum class CommandClock { Virtual, Wall };
+int launchCommand(const std::string& programName, const std::function<int(Pc&)>& command,
+                  CommandClock clock = CommandClock::Virtual);
+
 }  // namespace cascata::host

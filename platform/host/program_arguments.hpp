@@ -1,18 +1,20 @@
 #pragma once
-#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/command_line.hpp"
 
 namespace cascata::host {
 
-// What a program's --help says of it.
+// What a program's --help says of it beyond its options.
 struct ProgramAbout {
   const char* name;
-  const char* purpose;  // one or two sentences: what it does
+  const char* purpose;              // one or two sentences: what it does
+  std::vector<std::string> usages;  // its command lines after the name, if it has any
 };
 
-// The command line before a run. The programs take no arguments, as on DOS: --help (what the
-// program does, its variables, its statuses and where the README is) and --version print on
-// standard output and give 0; any other argument gets one line on standard error and 98. No
-// arguments give nothing: the program runs.
-std::optional<int> answerArguments(const ProgramAbout& about, int argc, const char* const* argv);
+// The help of a program on this host: what it does, how it is started, its settings, its exit
+// statuses and where its README is.
+cli::ProgramHelp programHelp(const ProgramAbout& about);
 
 }  // namespace cascata::host

@@ -6,6 +6,12 @@
 #include <windows.h>
 #endif
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace cascata::rt {
 
 #ifdef _WIN32
@@ -37,6 +43,19 @@ void tellOperator(std::string_view line) {
   if (writtenToConsole(whole)) return;
 #endif
   std::fwrite(whole.data(), 1, whole.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool operatorWatchesTerminal() {
+#ifdef _WIN32
+  return ::_isatty(::_fileno(stderr)) != 0;
+#else
+  return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+void showOperatorProgress(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 

@@ -9,4 +9,9 @@ namespace cascata::rt {
 // Runtime::fatal, which also shows the line in the host's own way.
 void tellOperator(std::string_view line);
 
+// Whether standard error is a terminal the operator watches (where a progress bar may be drawn).
+bool operatorWatchesTerminal();
+// Part of a line on standard error as it stands, flushed: a progress bar redrawn in place.
+void showOperatorProgress(std::string_view text);
+
 }  // namespace cascata::rt

@@ -191,5 +191,29 @@ TEST(Launch, ThePcHasTheDevicesOfTheSettings) {
   EXPECT_FALSE(hasXms);
 }
 
+TEST(Launch, ACommandRunsWithoutAScreenThroughTheExitChainOnTheClockItAsks) {
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", nullptr);
+  environment.set("DISPLAY", nullptr);
+  environment.set("CASCATA_AUDIO", "null");
+  for (const auto& [clock, status] : {std::pair{CommandClock::Virtual, 0}, std::pair{CommandClock::Wall, 3}}) {
+    bool virtualClock = false, chainRan = false;
+    EXPECT_EQ(launchCommand("test",
+                            [&](Pc& pc) {
+                              virtualClock = pc.runtime.clock().isVirtual();
+                              pc.runtime.exitChain().add([&] { chainRan = true; });
+                              return status;
+                            },
+                            clock),
+              status);
+    EXPECT_EQ(virtualClock, clock == CommandClock::Virtual);
+    EXPECT_TRUE(chainRan);
+  }
+  environment.set("CASCATA_XMS_KB", "lots");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(launchCommand("test", [](Pc&) { return 0; }), 98);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("CASCATA_XMS_KB"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cascata::host
