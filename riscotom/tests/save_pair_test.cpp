@@ -121,7 +121,7 @@ TEST_F(SavePairTest, StopsAndKillsAtRandomMomentsOfASaveNeverLeaveAMixedPair) {
   const auto window = std::max(took[0], took[1]) * 6 / 5;
 
   std::mt19937 random(22);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGKILL}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     for (int run = 0; run < kRunsPerEnd; ++run) {
       SCOPED_TRACE(std::to_string(signalNumber) + " run " + std::to_string(run));
       const Child child = startSave(scripts[run % 2]);
