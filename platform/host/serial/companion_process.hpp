@@ -18,7 +18,8 @@ class CompanionProcess {
   // nullptr and why when it cannot be started.
   static std::unique_ptr<CompanionProcess> start(const std::filesystem::path& program,
                                                  const std::vector<std::string>& arguments, std::string& why);
-  // Closes its input, so that it ends by itself, and waits for that within waitMs.
+  // Closes its input, so that it ends by itself, and waits for that within kEndWaitMs; one still
+  // busy then (with a daemon that does not answer) finishes on its own after this program.
   ~CompanionProcess();
   CompanionProcess(const CompanionProcess&) = delete;
   CompanionProcess& operator=(const CompanionProcess&) = delete;
@@ -28,7 +29,7 @@ class CompanionProcess {
   // Its next line, within timeoutMs; false when none came in time or it is gone.
   bool receive(std::string& line, int timeoutMs);
 
-  static constexpr int kEndWaitMs = 5000;
+  static constexpr int kEndWaitMs = 1000;
 
  private:
   CompanionProcess() = default;
