@@ -77,6 +77,12 @@ void RigctldKeyer::run() {
     // A keying missed is passed on first; its release follows on the next turn.
     const bool keyed = wanted_ || keyingsTold_ != keyings_;
     keyingsTold_ = keyings_;
+    if (!keyed && !companion_) {
+      // Nothing was keyed through a keyer that is not there, and what went wrong stays told.
+      told_ = false;
+      changed_.notify_all();
+      continue;
+    }
     busy_ = true;
     lock.unlock();
     std::string why;
@@ -106,7 +112,7 @@ void RigctldKeyer::run() {
 }
 
 bool RigctldKeyer::tell(bool keyed, std::string& why) {
-  if (!companion_ && keyed) {
+  if (!companion_) {
     std::string problem;
     companion_ = CompanionProcess::start(companionPath_, {programName_, address_.host, address_.port}, problem);
     if (!companion_) {
@@ -115,8 +121,6 @@ bool RigctldKeyer::tell(bool keyed, std::string& why) {
     }
     beatsSent_ = beats_.load(std::memory_order_relaxed);
   }
-  // Nothing keyed through a companion that is not there.
-  if (!companion_) return true;
   std::int64_t limitUs;
   {
     std::lock_guard lock(lock_);

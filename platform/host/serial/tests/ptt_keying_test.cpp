@@ -141,25 +141,41 @@ TEST(RigctldKeying, TheRigIsReleasedWhenTheProgramIsKilledOrStoppedWhileKeyed) {
 }
 #endif
 
-TEST(RigctldKeying, AnAbsentDaemonIsToldOnceInOneLineAndThePortGoesOn) {
+// No daemon to talk to, or no keyer beside the program to talk through: one line however often
+// the program keys, and the cable is still keyed.
+TEST(RigctldKeying, AnAbsentDaemonOrKeyerIsToldOnceInOneLineAndThePortGoesOn) {
   const test_support::DeadLoopbackPort nobodyListens;
-  RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()});
-  LoopbackSerial* plug = nullptr;
-  auto inner = std::make_unique<LoopbackSerial>();
-  plug = inner.get();
-  RigKeyedSerial com2(std::move(inner), keyer, 2);
-  testing::internal::CaptureStderr();
-  for (bool keyed : {true, false, true, false}) {
-    com2.setControlLines(keyed, keyed);
-    keyer.settle();
+  struct Case {
+    const char* name;
+    std::filesystem::path keyer;
+    const char* line;
+    dev::LinkFault fault;
+  };
+  const Case cases[] = {
+      {"no daemon", thisProgramFolder() / kKeyerCompanionFile, "CASCATA_PTT: rigctld at 127.0.0.1:",
+       dev::LinkFault::NotFound},
+      {"no keyer", thisProgramFolder() / "no-such-folder" / kKeyerCompanionFile,
+       "CASCATA_PTT: the keyer cannot be started (", dev::LinkFault::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigctldKeyer keyer({"127.0.0.1", nobodyListens.port()}, "test", c.keyer);
+    auto inner = std::make_unique<LoopbackSerial>();
+    LoopbackSerial* plug = inner.get();
+    RigKeyedSerial com2(std::move(inner), keyer, 2);
+    testing::internal::CaptureStderr();
+    for (bool keyed : {true, false, true, false}) {
+      com2.setControlLines(keyed, keyed);
+      keyer.settle();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_EQ(told.rfind(c.line, 0), 0u) << told;
+    EXPECT_NE(told.find(": the transmitter is not keyed through"), std::string::npos) << told;
+    EXPECT_EQ(com2.fault(), c.fault);
+    com2.setControlLines(true, true);
+    EXPECT_EQ(plug->inputLines(), (dev::ModemInputs{true, true, false, true})) << "the lines still key the cable";
   }
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-  EXPECT_EQ(told.rfind("CASCATA_PTT: rigctld at 127.0.0.1:", 0), 0u) << told;
-  EXPECT_NE(told.find("is not there"), std::string::npos) << told;
-  EXPECT_EQ(com2.fault(), dev::LinkFault::NotFound);
-  com2.setControlLines(true, true);
-  EXPECT_EQ(plug->inputLines(), (dev::ModemInputs{true, true, false, true})) << "the lines still key the cable";
 }
 
 // On the virtual clock a whole transmission may come and go before the keyer's thread wakes:
