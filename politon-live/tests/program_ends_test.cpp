@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -133,12 +134,23 @@ TEST_F(ProgramEnds, EveryEndAtARandomMomentOfATransmissionLeavesTheTransmitterUn
     SCOPED_TRACE(ending.name);
     std::remove("trace.txt");
     const std::int64_t atUs = during(random);
-    EXPECT_EXIT(launchWith(atUs, ending.action), ending.exitStatus, ending.line) << atUs;
+    const std::filesystem::path here = test_support::deathTestFolder(std::filesystem::current_path());
+    EXPECT_EXIT(
+        {
+          std::filesystem::current_path(here);
+          launchWith(atUs, ending.action);
+        },
+        ending.exitStatus, ending.line)
+        << atUs;
+    // No assertion that returns: where the death test's child runs this test afresh (Windows),
+    // it passes here on its way to a later ending.
     const std::vector<std::string> lines = traceLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(keyedIn(lines.front()));
-    if (ending.releasedOnTheConnector) {
-      EXPECT_FALSE(keyedIn(lines.back())) << lines.back();
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+      EXPECT_TRUE(keyedIn(lines.front()));
+      if (ending.releasedOnTheConnector) {
+        EXPECT_FALSE(keyedIn(lines.back())) << lines.back();
+      }
     }
     EXPECT_EQ(rigAfterTheEnd(rig), "0");
   }
