@@ -16,15 +16,10 @@ std::uint8_t MachinePortIo::readPort(std::uint16_t port) { return pc_.machine.po
 
 void MachinePortIo::writePort(std::uint16_t port, std::uint8_t value) { pc_.machine.ports().writeByte(port, value); }
 
-std::string MachinePortIo::usePort(std::uint16_t base) {
-  for (int index = 0; index < dev::BiosDataArea::kComPorts; ++index) {
-    dev::Uart8250* uart = pc_.devices.serialPort(index);
-    if (uart == nullptr || uart->config().basePort != base || uart->link() == nullptr) continue;
-    // A host device opens at its first use, and a status read is a use that changes nothing.
-    readPort(static_cast<std::uint16_t>(base + kModemStatusOffset));
-    return dev::linkFaultText(uart->link()->fault());
-  }
-  return {};
+dev::LinkFault MachinePortIo::usePort(std::uint16_t base) {
+  // A host device opens at its first use, and a status read is a use that changes nothing.
+  readPort(static_cast<std::uint16_t>(base + kModemStatusOffset));
+  return pc_.devices.serialFaultAt(base);
 }
 
 }  // namespace cascata::pinoscom

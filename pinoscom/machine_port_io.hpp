@@ -13,7 +13,7 @@ class MachinePortIo final : public PortIo {
   std::array<std::uint16_t, 4> readComBases() override;
   std::uint8_t readPort(std::uint16_t port) override;
   void writePort(std::uint16_t port, std::uint8_t value) override;
-  std::string usePort(std::uint16_t base) override;
+  dev::LinkFault usePort(std::uint16_t base) override;
 
  private:
   Pc& pc_;

@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string>
+
+#include "platform/devices/serial_link.hpp"
 
 namespace cascata::pinoscom {
 
@@ -15,8 +16,8 @@ class PortIo {
   virtual std::uint8_t readPort(std::uint16_t port) = 0;
   virtual void writePort(std::uint16_t port, std::uint8_t value) = 0;
   // Makes the port at base ready for use and tells why it cannot be used (a host device that
-  // is missing, busy or not ours), or nothing when it can.
-  virtual std::string usePort(std::uint16_t base) = 0;
+  // is missing, busy or not ours), or None when it can.
+  virtual dev::LinkFault usePort(std::uint16_t base) = 0;
 };
 
 }  // namespace cascata::pinoscom

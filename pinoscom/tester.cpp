@@ -21,8 +21,8 @@ std::optional<std::uint16_t> choosePort(con::Console& console, PortIo& ports, co
     const std::optional<int> entry = foundEntry(bases, answer);
     if (!entry) continue;
     const std::uint16_t base = bases[*entry];
-    const std::string fault = ports.usePort(base);
-    if (!fault.empty()) {
+    const dev::LinkFault fault = ports.usePort(base);
+    if (fault != dev::LinkFault::None) {
       showPortFault(console, base, fault);
       continue;
     }

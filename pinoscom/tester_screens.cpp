@@ -72,10 +72,23 @@ void writeFaultLine(con::Console& console, std::string line) {
   writeAt(console, kFaultRow, kFaultColumn, line);
   colours(console, kLightGrey, kBlack);
 }
+
+
+// In the screens' Portuguese, without accents as every line of them is written.
+const char* faultWords(dev::LinkFault fault) {
+  switch (fault) {
+    case dev::LinkFault::None: return "";
+    case dev::LinkFault::NotFound: return "nao encontrada (desconectada?)";
+    case dev::LinkFault::NoPermission: return "sem permissao (fora do grupo dialout?)";
+    case dev::LinkFault::Busy: return "ocupada (em uso por outro programa)";
+    case dev::LinkFault::Failed: break;
+  }
+  return "nao responde";
+}
 }  // namespace
 
-void showPortFault(con::Console& console, std::uint16_t base, const std::string& fault) {
-  writeFaultLine(console, portLabel(base).substr(3) + " : " + fault);
+void showPortFault(con::Console& console, std::uint16_t base, dev::LinkFault fault) {
+  writeFaultLine(console, portLabel(base).substr(3) + " : " + faultWords(fault));
 }
 
 void erasePortFault(con::Console& console) { writeFaultLine(console, {}); }

@@ -5,6 +5,7 @@
 #include "pinoscom/control_lines.hpp"
 #include "pinoscom/port_table.hpp"
 #include "platform/console/console.hpp"
+#include "platform/devices/serial_link.hpp"
 
 namespace cascata::pinoscom {
 
@@ -20,7 +21,7 @@ long askPortNumber(con::Console& console);
 // The chosen base on the answer's line.
 void showChosenAddress(con::Console& console, std::uint16_t base);
 // Why the port of the answer cannot be used, under the question.
-void showPortFault(con::Console& console, std::uint16_t base, const std::string& fault);
+void showPortFault(con::Console& console, std::uint16_t base, dev::LinkFault fault);
 void erasePortFault(con::Console& console);
 // The input lines with their pins, the ground pins and the pin-naming line.
 void drawInputLines(con::Console& console, const InputLines& lines);

@@ -74,11 +74,8 @@ void PttPort::PttOn() {
   pc_.machine.cpu().softwareInterrupt(kSerialService, send);
   // The service's answer tells nothing about the lines: only whether a modem answered.
   fault_.clear();
-  if (base == 0) {
-    fault_ = "nao configurada";
-  } else if (dev::Uart8250* uart = pc_.devices.serialPort(PttIndex); uart != nullptr && uart->link() != nullptr) {
-    fault_ = faultText(uart->link()->fault());
-  }
+  // The port the table names for COM-n, wherever the table lists it.
+  fault_ = base == 0 ? "nao configurada" : faultText(pc_.devices.serialFaultAt(base));
 }
 
 void PttPort::PttOff() {

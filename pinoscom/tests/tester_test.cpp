@@ -19,7 +19,7 @@ class FakePorts final : public PortIo {
  public:
   ComBases bases{};
   std::map<std::uint16_t, std::uint8_t> registers;
-  std::map<std::uint16_t, std::string> faults;
+  std::map<std::uint16_t, dev::LinkFault> faults;
   std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
   std::vector<std::uint16_t> used;
 
@@ -29,7 +29,7 @@ class FakePorts final : public PortIo {
     registers[port] = value;
     writes.emplace_back(port, value);
   }
-  std::string usePort(std::uint16_t base) override {
+  dev::LinkFault usePort(std::uint16_t base) override {
     used.push_back(base);
     return faults[base];
   }
@@ -144,11 +144,20 @@ TEST(PortChoice, ZeroEndsWithAClearPage) {
 TEST(PortChoice, APortThatCannotBeOpenedShowsWhyAndIsNotMonitored) {
   FakePorts ports;
   ports.bases = {0x3F8, 0x2F8, 0, 0};
-  ports.faults[0x3F8] = "/dev/ttyUSB0: no permission (not in the dialout group?)";
-  TesterRun refused = runWith(ports, "type 1\nkey Enter\n");
-  EXPECT_EQ(at(refused, 14, 16), "Com 1 : /dev/ttyUSB0: no permission (not in the dialout group?)");
-  EXPECT_EQ(refused.attributes[14][15], 0x0C);
-  EXPECT_EQ(at(refused, 15, 1), "");  // no line states shown
+  // Said in the Portuguese of the rest of the screen.
+  const std::pair<dev::LinkFault, const char*> faults[] = {
+      {dev::LinkFault::NotFound, "Com 1 : nao encontrada (desconectada?)"},
+      {dev::LinkFault::NoPermission, "Com 1 : sem permissao (fora do grupo dialout?)"},
+      {dev::LinkFault::Busy, "Com 1 : ocupada (em uso por outro programa)"},
+      {dev::LinkFault::Failed, "Com 1 : nao responde"},
+  };
+  for (const auto& [fault, line] : faults) {
+    ports.faults[0x3F8] = fault;
+    TesterRun refused = runWith(ports, "type 1\nkey Enter\n");
+    EXPECT_EQ(at(refused, 14, 16), line);
+    EXPECT_EQ(refused.attributes[14][15], 0x0C);
+    EXPECT_EQ(at(refused, 15, 1), "");  // no line states shown
+  }
 
   TesterRun taken = runWith(ports, "type 1\nkey Enter\ntype 2\nkey Enter\n");
   EXPECT_EQ(taken.rows[14], "");

@@ -56,4 +56,10 @@ bool PcDevices::soundOutputOpen(int rateHz) {
   return audio_ == nullptr || audio_->playbackOpen(rateHz);
 }
 
+LinkFault PcDevices::serialFaultAt(std::uint16_t basePort) const {
+  for (const std::optional<Uart8250>& uart : serialPorts_)
+    if (uart && uart->config().basePort == basePort && uart->link() != nullptr) return uart->link()->fault();
+  return LinkFault::None;
+}
+
 }  // namespace cascata::dev

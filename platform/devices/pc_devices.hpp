@@ -42,6 +42,10 @@ class PcDevices {
   XmsDriver* xms() { return xms_ ? &*xms_ : nullptr; }
   // COM1..COM4 as index 0..3; nullptr where the port is absent.
   Uart8250* serialPort(int index) { return serialPorts_[index] ? &*serialPorts_[index] : nullptr; }
+  // Why the port at this base does not work, found by the UART's base as programs find a port
+  // through the BIOS table, whatever order the table lists them in; None where no UART sits
+  // there or nothing is wired to it. Each program words it in its own language.
+  LinkFault serialFaultAt(std::uint16_t basePort) const;
 
   // The host audio backend the card plays into and records from; it must outlive the devices.
   void attachAudio(AudioStream* stream);

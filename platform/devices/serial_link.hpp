@@ -15,18 +15,6 @@ struct ModemInputs {
 // Why the port behind a link does not work, in the terms an operator can act on.
 enum class LinkFault { None, NotFound, NoPermission, Busy, Failed };
 
-// A fault as one short English phrase ("no permission (not in the dialout group?)"); empty for None.
-constexpr const char* linkFaultText(LinkFault fault) {
-  switch (fault) {
-    case LinkFault::None: return "";
-    case LinkFault::NotFound: return "not found (unplugged?)";
-    case LinkFault::NoPermission: return "no permission (not in the dialout group?)";
-    case LinkFault::Busy: return "busy (used by another program)";
-    case LinkFault::Failed: break;
-  }
-  return "does not answer";
-}
-
 // Where a UART meets the outside world: a host serial backend. The UART calls it with the
 // device lock held, so every call returns at once; a backend that cannot do what is asked
 // tells the operator why once and keeps the kind of fault instead of waiting.

@@ -234,5 +234,25 @@ TEST(Ptt, F10CyclesThePortsAndAFailingPortIsSaid) {
   EXPECT_EQ(station.pc.graphics.journal().back().colour, 12) << "the port cell is marked";
 }
 
+TEST(Ptt, AReorderedTableGivesTheFaultOfThePortItNames) {
+  dev::DevicesConfig config = testing::stationDevices();
+  config.serialPorts[0] = dev::standardSerialPort(0);
+  Station station(config);
+  testing::PttCable com1(station.runtime.clock());
+  station.pc.devices.attachSerial(0, &com1);
+  station.cable.faultNow = dev::LinkFault::Busy;  // COM2, at 2F8
+  dev::BiosDataArea bios(station.pc.machine.memory());
+  bios.setComBase(0, 0x2F8);
+  bios.setComBase(1, 0x3F8);
+  for (int i = 0; i < 3; ++i) station.ptt.SelectNextPort();  // COM-1, whose entry names 2F8
+  station.ptt.PttOn();
+  station.ptt.PttOff();
+  EXPECT_EQ(station.ptt.keyingFault(), "ocupada");
+  station.ptt.SelectNextPort();  // COM-2, whose entry names 3F8
+  station.ptt.PttOn();
+  station.ptt.PttOff();
+  EXPECT_EQ(station.ptt.keyingFault(), "");
+}
+
 }  // namespace
 }  // namespace cascata::live
