@@ -65,30 +65,33 @@ void writeFiles(AssinaRun& run) {
   writeSettingsFile(run.pc.runtime, run.editedBytes);
 }
 
-void runScreens(AssinaRun& run) {
+// The exit status: a script can tell an error screen from a run that did its work or that the
+// operator left.
+int runScreens(AssinaRun& run) {
   Pc& pc = run.pc;
   drawTitleScreen(pc.graphics);
   run.sineTable = makeSineTable();
-  if (leaves(pc.console)) return;
+  if (leaves(pc.console)) return 0;
 
   if (!settingsFilePresent(pc.runtime)) {
     showSettingsMissing(pc.graphics);
     readKeyPress(pc.console);
-    return;
+    return kSettingsMissingStatus;
   }
   showCreatingHeading(pc.graphics);
   if (auto problem = takeSettings(run)) {
     showSettingsProblem(pc.graphics, *problem);
     readKeyPress(pc.console);
-    return;
+    return kSettingsUnusableStatus;
   }
   showStationValues(pc.graphics, run.settings.callSign, run.settings.outputLevel);
-  if (leaves(pc.console)) return;
+  if (leaves(pc.console)) return 0;
 
-  if (mmsstvKeepsItsSettingsOpen(pc)) return;
+  if (mmsstvKeepsItsSettingsOpen(pc)) return kSettingsUnusableStatus;
   writeFiles(run);
   showResult(pc.graphics);
   readKeyPress(pc.console);
+  return 0;
 }
 
 }  // namespace
@@ -96,7 +99,7 @@ void runScreens(AssinaRun& run) {
 void runAssina(Pc& pc) {
   startGraphics(pc);
   AssinaRun run(pc);
-  runScreens(run);
+  if (const int status = runScreens(run); status != 0) pc.runtime.halt(status);
 }
 
 }  // namespace cascata::assina

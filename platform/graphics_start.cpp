@@ -9,9 +9,8 @@ namespace cascata {
 void startGraphics(Pc& pc) {
   const gfx::GraphResult result = pc.graphics.open();
   if (result == gfx::GraphResult::Ok) return;
-  const std::string line = "Graphics error:" + std::string(gfx::graphResultMessage(result));
-  pc.console.writeLine(line);
-  rt::tellOperator(line);
+  // Once: the text page reaches standard output when the program ends, as DOS left it.
+  pc.console.writeLine("Graphics error: " + std::string(gfx::graphResultMessage(result)));
   pc.runtime.halt(kGraphicsErrorStatus);
 }
 

@@ -8,9 +8,8 @@ struct Pc;
 inline constexpr int kGraphicsErrorStatus = 254;
 
 // Starts the graphics screen the way every program of the suite does. When it cannot be
-// opened, the line "Graphics error:" and the library's message goes on the text page and to
-// the operator (a page nobody sees without a display), and the program ends with
-// kGraphicsErrorStatus.
+// opened, the line "Graphics error: " and the library's message goes on the text page, which
+// the launcher leaves on standard output, and the program ends with kGraphicsErrorStatus.
 void startGraphics(Pc& pc);
 
 }  // namespace cascata

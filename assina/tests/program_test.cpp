@@ -62,7 +62,7 @@ TEST_F(AssinaProgram, EscAtTheFirstPromptEndsBeforeTheSettingsAreLookedFor) {
 
 TEST_F(AssinaProgram, MissingSettingsScreen) {
   ProgramRun run = runAssinaWith("key Enter\nkey x\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, kSettingsMissingStatus) << "a script can tell";
   EXPECT_TRUE(drew(run, 280, 50, 13, "ERRO !..."));
   EXPECT_TRUE(drew(run, 280, 115, 11, "(diretorio) do MMSSTV.EXE !"));
   EXPECT_TRUE(drew(run, 280, 180, 12, "Aperte qualquer tecla para sair ..."));
@@ -102,7 +102,7 @@ TEST_F(AssinaProgram, CheckScreensWriteNothing) {
     std::string settings = replacedOnce(kRealisticSettings, c.from, c.to);
     writeFile("mmsstv.ini", settings);
     ProgramRun run = runAssinaWith("key Enter\nkey Enter\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, kSettingsUnusableStatus);
     EXPECT_TRUE(drew(run, 275, 325, 13, c.lines[0]));
     EXPECT_TRUE(drew(run, 275, 355, 13, c.lines[1]));
     EXPECT_TRUE(drew(run, 275, 385, 13, "Aperte uma tecla para sair."));

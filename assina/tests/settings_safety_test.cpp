@@ -181,10 +181,10 @@ TEST_F(AssinaFiles, ASymlinkedSettingsFileIsEditedWhereItPointsAndKeepsItsMode) 
 TEST_F(AssinaFiles, ASettingsFileThatIsNoRegularFileIsNotFound) {
   fs::remove("mmsstv.ini");
   ASSERT_EQ(::mkfifo("mmsstv.ini", 0600), 0);
-  EXPECT_EQ(runWhole().status, 0);
+  EXPECT_EQ(runWhole().status, kSettingsMissingStatus);
   fs::remove("mmsstv.ini");
   fs::create_symlink("/dev/zero", "mmsstv.ini");
-  EXPECT_EQ(runWhole().status, 0);
+  EXPECT_EQ(runWhole().status, kSettingsMissingStatus);
   EXPECT_EQ(namesHere(), std::set<std::string>{"mmsstv.ini"});
 }
 #endif
@@ -237,7 +237,7 @@ TEST_F(AssinaFiles, WhileMmsstvRunsTheScreenAsksToCloseItAndNothingIsWritten) {
     test_support::NamedProcess mmsstv("C:\\Program Files\\MMSSTV\\MMSSTV.EXE");
     ASSERT_TRUE(mmsstv.running());
     host::HeadlessSession session("key Enter\nkey Enter\nkey Enter\n", "assina");
-    EXPECT_EQ(session.run(runAssina), 0);
+    EXPECT_EQ(session.run(runAssina), kSettingsUnusableStatus);
     const auto& journal = session.pc().graphics.journal();
     askedToClose = std::any_of(journal.begin(), journal.end(), [](const gfx::JournalEntry& entry) {
       return entry.text == "Feche o MMSSTV e execute-o de novo.";

@@ -379,8 +379,8 @@ TEST_F(ConverterTest, AScreenThatCannotBeOpenedEndsWithTheGraphicsErrorLine) {
   EXPECT_EQ(status, 254);
   std::string firstLine;
   for (int c = 0; c < gfx::Screen::kTextColumns; ++c) firstLine += static_cast<char>(pc.screen.cell(0, c).character);
-  EXPECT_EQ(firstLine.rfind("Graphics error:Graphics hardware not detected", 0), 0u) << firstLine;
-  EXPECT_NE(errors.find("Graphics error:"), std::string::npos);
+  EXPECT_EQ(firstLine.rfind("Graphics error: Graphics hardware not detected", 0), 0u) << firstLine;
+  EXPECT_EQ(errors.find("Graphics error"), std::string::npos) << "once, on the page";
 }
 
 }  // namespace

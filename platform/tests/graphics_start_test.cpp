@@ -41,10 +41,10 @@ TEST(GraphicsStart, AScreenThatCannotOpenGivesTheLineOnThePageAndToTheOperatorAn
     wentOn = true;
   });
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "prog: no screen here\nGraphics error:Graphics hardware not detected\n");
+            "prog: no screen here\n");
   EXPECT_EQ(status, kGraphicsErrorStatus);
   EXPECT_FALSE(wentOn);
-  EXPECT_EQ(pageLine(pc.screen, 0), "Graphics error:Graphics hardware not detected");
+  EXPECT_EQ(pageLine(pc.screen, 0), "Graphics error: Graphics hardware not detected");
   EXPECT_TRUE(noScreen.fatalLines.empty());
 }
 

@@ -492,7 +492,7 @@ TEST_F(PolitonProgram, NoGraphicsScreenEndsWithStatus254) {
     session.runtime().setHost(host.get());
   });
   EXPECT_EQ(run.status, kGraphicsErrorStatus);
-  EXPECT_EQ(run.page[0], "Graphics error:Graphics hardware not detected");
+  EXPECT_EQ(run.page[0], "Graphics error: Graphics hardware not detected");
   EXPECT_TRUE(run.journal.empty());
 }
 
