@@ -1,12 +1,10 @@
 #include "platform/host/launch.hpp"
-#include "platform/host/program_arguments.hpp"
+#include "riscotom/program_about.hpp"
 #include "riscotom/riscotom_program.hpp"
 
 int main(int argc, char** argv) {
-  const cascata::host::ProgramAbout about{
-      "riscotom",
-      "an 88 x 62 drawing editor whose drawing becomes a sound that paints it on a waterfall.", {}};
+  const cascata::host::ProgramAbout& about = cascata::riscotom::programAbout();
   cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
   if (auto status = commandLine.parse(argc, argv)) return *status;
-  return cascata::host::launchProgram("riscotom", cascata::riscotom::runRiscotom);
+  return cascata::host::launchProgram(about, cascata::riscotom::runRiscotom);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/environment.hpp"
+#include "platform/host/station_variables.hpp"
 #include "platform/runtime/ignoring_case.hpp"
 
 namespace cascata::host {
@@ -34,7 +35,7 @@ std::string knownBackends(std::span<const Entry> table) {
 template <typename Entry>
 std::string unknownBackendLine(std::span<const Entry> table, const char* variable, const char* kind,
                                std::string_view name) {
-  return std::string(variable) + ": unknown " + kind + " \"" + std::string(name) + "\" (known: " +
+  return std::string(variable) + ": unknown " + kind + " " + quotedValue(name) + " (known: " +
          knownBackends(table) + ")";
 }
 
@@ -50,7 +51,7 @@ std::variant<std::vector<const Entry*>, std::string> backendsOfList(std::span<co
     entries.push_back(entry);
   }
   if (entries.empty())
-    return std::string(variable) + ": \"" + std::string(list) + "\" names no " + kind + " (known: " +
+    return std::string(variable) + ": " + quotedValue(list) + " names no " + kind + " (known: " +
            knownBackends(table) + ")";
   return entries;
 }

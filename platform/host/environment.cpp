@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifndef _WIN32
+#include <unistd.h>  // environ
+#endif
+
 namespace cascata::host {
 
 Environment processEnvironment() {
@@ -10,6 +14,20 @@ Environment processEnvironment() {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
+}
+
+std::vector<std::string> processVariableNames() {
+  std::vector<std::string> names;
+#ifdef _WIN32
+  char** const variables = _environ;
+#else
+  char** const variables = environ;
+#endif
+  for (char** entry = variables; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    names.emplace_back(text.substr(0, text.find('=')));
+  }
+  return names;
 }
 
 std::vector<std::string> splitList(std::string_view list) {

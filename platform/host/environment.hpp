@@ -11,6 +11,8 @@ namespace cascata::host {
 using Environment = std::function<std::string(const char* name)>;
 
 Environment processEnvironment();
+// The names of every variable of the process's environment.
+std::vector<std::string> processVariableNames();
 
 // The names of a comma list as the operator typed them, blanks around each dropped and empty
 // ones skipped.

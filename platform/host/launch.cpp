@@ -148,10 +148,17 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
   return true;
 }
 
-int launchStation(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+void warnOfMisspeltVariables(const std::string& programName) {
+  for (const std::string& warning : misspeltVariableWarnings(programName, processVariableNames()))
+    rt::tellOperator(warning);
+}
+
+int launchStation(const ProgramAbout& about, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+  const std::string& programName = about.name;
   rt::installStopSignals();
+  warnOfMisspeltVariables(programName);
   const ProgramDisplay shown{screen == ProgramScreen::Text, standardStreamsAreTerminal()};
-  const CheckedStationConfig checked = readStationConfig(processEnvironment(), shown);
+  const CheckedStationConfig checked = readStationConfig(processEnvironment(), shown, about.uses);
   for (const std::string& problem : checked.problems) rt::tellOperator(problem);
   if (!checked.problems.empty()) return kBadSetupStatus;
 
@@ -190,9 +197,11 @@ int launchStation(const std::string& programName, const std::function<void(Pc&)>
   return status;
 }
 
-int launchCommandStation(const std::string& programName, const std::function<int(Pc&)>& command, CommandClock clock) {
+int launchCommandStation(const ProgramAbout& about, const std::function<int(Pc&)>& command, CommandClock clock) {
+  const std::string& programName = about.name;
   rt::installStopSignals();
-  const CheckedStationConfig checked = readStationConfig(processEnvironment());
+  warnOfMisspeltVariables(programName);
+  const CheckedStationConfig checked = readStationConfig(processEnvironment(), {}, about.uses);
   for (const std::string& problem : checked.problems) rt::tellOperator(problem);
   if (!checked.problems.empty()) return kBadSetupStatus;
 
@@ -226,12 +235,12 @@ int withInternalFailuresTold(const std::string& programName, const std::function
 
 }  // namespace
 
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program, ProgramScreen screen) {
-  return withInternalFailuresTold(programName, [&] { return launchStation(programName, program, screen); });
+int launchProgram(const ProgramAbout& about, const std::function<void(Pc&)>& program, ProgramScreen screen) {
+  return withInternalFailuresTold(about.name, [&] { return launchStation(about, program, screen); });
 }
 
-int launchCommand(const std::string& programName, const std::function<int(Pc&)>& command, CommandClock clock) {
-  return withInternalFailuresTold(programName, [&] { return launchCommandStation(programName, command, clock); });
+int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command, CommandClock clock) {
+  return withInternalFailuresTold(about.name, [&] { return launchCommandStation(about, command, clock); });
 }
 
 }  // namespace cascata::host

@@ -2,19 +2,20 @@
 #include <functional>
 #include <string>
 
+#include "platform/host/program_arguments.hpp"
 #include "platform/pc.hpp"
 
 namespace cascata::host {
 
-// The whole life of a program started from the command line: reads and checks every CASCATA_*
-// setting once (a bad one is told in one line and the run ends with 98 before it starts), opens
+// The whole life of a program started from the command line: warns of every CASCATA_* name
+// that is no setting of the suite, reads and checks the settings of what the program uses once (a bad one is told in one line and the run ends with 98 before it starts), opens
 // the first display of CASCATA_DISPLAY that can be had (a comma list tried in order; by
 // default a window where a display exists, else headless with the script of CASCATA_SCRIPT)
 // on the clock that goes with it, builds the Pc of the configuration, runs the program through
 // its exit chain and gives the exit status. A text-mode program started from a terminal is
 // shown in that terminal by default.
 enum class ProgramScreen { Graphics, Text };
-int launchProgram(const std::string& programName, const std::function<void(Pc&)>& program,
+int launchProgram(const ProgramAbout& about, const std::function<void(Pc&)>& program,
                   ProgramScreen screen = ProgramScreen::Graphics);
 
 // A program given arguments: its work without a screen, on the Pc of the same settings (sound
@@ -22,7 +23,7 @@ int launchProgram(const std::string& programName, const std::function<void(Pc&)>
 // clock so that the bytes are those of its screens, or on the wall clock where it plays to a
 // device as it goes. The command's result is the exit status.
 enum class CommandClock { Virtual, Wall };
-int launchCommand(const std::string& programName, const std::function<int(Pc&)>& command,
+int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command,
                   CommandClock clock = CommandClock::Virtual);
 
 }  // namespace cascata::host

@@ -3,18 +3,31 @@
 #include <vector>
 
 #include "platform/cli/command_line.hpp"
+#include "platform/host/station_variables.hpp"
 
 namespace cascata::host {
 
-// What a program's --help says of it beyond its options.
+// A program as the launcher and its help know it: what it does, the command lines it takes,
+// what of the station it uses (and so the settings it reads), how it ends and where the README
+// tells more. Each program keeps its own in one place, from which --help and the manual page
+// are both made.
 struct ProgramAbout {
-  const char* name;
-  const char* purpose;              // one or two sentences: what it does
+  std::string name;
+  std::string purpose;              // one or two sentences: what it does
   std::vector<std::string> usages;  // its command lines after the name, if it has any
+  StationUse uses;
+  // Its own exit statuses with their meanings; those of every program of the suite (bad
+  // settings, a script that ran out, a stop by a signal) follow them in the help.
+  std::vector<cli::HelpEntry> statuses;
+  std::string readmeSection;  // the heading of the README's part about it
 };
 
-// The help of a program on this host: what it does, how it is started, its settings, its exit
-// statuses and where its README is.
+// The help of a program on this host: what it does, how it is started, the settings it reads,
+// its exit statuses and the README section to read, with the README where it is: beside the
+// installed program wherever it was installed, else in the source tree.
 cli::ProgramHelp programHelp(const ProgramAbout& about);
+
+// The settings a program reads, as its help lists them.
+std::vector<cli::HelpEntry> settingsRead(const StationUse& use);
 
 }  // namespace cascata::host

@@ -103,12 +103,12 @@ void readScript(const Environment& environment, CheckedStationConfig& checked) {
   std::string text;
   if (problem.empty() && !readWholeFile(path, text)) problem = std::strerror(errno);
   if (!problem.empty()) {
-    checked.problems.push_back("CASCATA_SCRIPT: cannot read the script " + path + ": " + problem);
+    checked.problems.push_back("CASCATA_SCRIPT: cannot read the script " + shownValue(path) + ": " + problem);
     return;
   }
   ParsedScript parsed = parseScript(text);
   if (!parsed.error.empty())
-    checked.problems.push_back(path + ": " + parsed.error);
+    checked.problems.push_back(shownValue(path) + ": " + parsed.error);
   else
     checked.config.script = std::move(parsed.commands);
 }
@@ -127,9 +127,9 @@ void readAudio(const Environment& environment, CheckedStationConfig& checked) {
   audio.inputPath = environment("CASCATA_AUDIO_IN");
   audio.outputPath = environment("CASCATA_AUDIO_OUT");
   if (std::string problem = audio.inputPath.empty() ? "" : inputProblem(audio.inputPath); !problem.empty())
-    checked.problems.push_back("CASCATA_AUDIO_IN: cannot read \"" + audio.inputPath + "\": " + problem);
+    checked.problems.push_back("CASCATA_AUDIO_IN: cannot read " + quotedValue(audio.inputPath) + ": " + problem);
   if (std::string problem = audio.outputPath.empty() ? "" : outputProblem(audio.outputPath); !problem.empty())
-    checked.problems.push_back("CASCATA_AUDIO_OUT: cannot write \"" + audio.outputPath + "\": " + problem);
+    checked.problems.push_back("CASCATA_AUDIO_OUT: cannot write " + quotedValue(audio.outputPath) + ": " + problem);
 }
 
 // A setting of its own variable: unset keeps the default.
@@ -139,7 +139,7 @@ void readSetting(const Environment& environment, const char* variable,
                  CheckedStationConfig& checked) {
   const std::string text = environment(variable);
   if (!text.empty() && !parse(text, config))
-    checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + std::string(takes));
+    checked.problems.push_back(std::string(variable) + ": " + quotedValue(text) + " " + std::string(takes));
 }
 
 void readSerial(const Environment& environment, CheckedStationConfig& checked) {
@@ -162,22 +162,25 @@ void readKeepWindow(const Environment& environment, CheckedStationConfig& checke
   if (text == "0")
     checked.config.keepWindow = false;
   else if (!text.empty() && text != "1")
-    checked.problems.push_back("CASCATA_KEEP_WINDOW: \"" + text + "\" is neither 0 nor 1");
+    checked.problems.push_back("CASCATA_KEEP_WINDOW: " + quotedValue(text) + " is neither 0 nor 1");
 }
 
 }  // namespace
 
-CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program) {
+CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program,
+                                       const StationUse& use) {
   CheckedStationConfig checked;
   readDisplays(environment, program, checked);
   readScript(environment, checked);
-  readAudio(environment, checked);
-  readSerial(environment, checked);
-  dev::DevicesConfig& devices = checked.config.devices;
-  readSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
-              devices.soundCard, checked);
-  readSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
   readKeepWindow(environment, checked);
+  if (use.soundCard) {
+    readAudio(environment, checked);
+    dev::DevicesConfig& devices = checked.config.devices;
+    readSetting(environment, "CASCATA_SOUND_CARD", dev::parseSoundCardSetting, dev::kSoundCardSettingTakes,
+                devices.soundCard, checked);
+    readSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
+  }
+  if (use.serialPorts) readSerial(environment, checked);
   return checked;
 }
 

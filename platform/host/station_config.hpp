@@ -8,6 +8,7 @@
 #include "platform/host/environment.hpp"
 #include "platform/host/headless/script.hpp"
 #include "platform/host/serial/serial_backend.hpp"
+#include "platform/host/station_variables.hpp"
 
 namespace cascata::host {
 
@@ -28,11 +29,13 @@ struct CheckedStationConfig {
   std::vector<std::string> problems;
 };
 
-// Reads every CASCATA_* variable once and checks it. Backend names are taken in any case.
+// Reads once and checks every CASCATA_* variable of the parts of the station the program uses
+// (all of them unless told), and no other. Backend names are taken in any case.
 // Without CASCATA_DISPLAY the displays are those of the table that need no display server,
 // and the others too where one is set; a text-only display comes first for a text-mode
 // program on a terminal and never for the others. A graphics program drops text-only displays
 // from CASCATA_DISPLAY, and one line tells when nothing else is left.
-CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program = {});
+CheckedStationConfig readStationConfig(const Environment& environment, const ProgramDisplay& program = {},
+                                       const StationUse& use = kWholeStation);
 
 }  // namespace cascata::host

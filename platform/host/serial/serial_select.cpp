@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/host/serial/loopback_serial.hpp"
+#include "platform/host/station_variables.hpp"
 #include "platform/host/serial/port_serial.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/runtime/ignoring_case.hpp"
@@ -52,7 +53,7 @@ std::unique_ptr<SerialBackend> createSerialBackend(const std::string& value, std
   if (value.empty()) return nullptr;
   for (const BackendEntry& entry : backendTable())
     if (entry.takes(value)) return entry.create(value);
-  reason = "\"" + value + "\" is neither loopback, none nor a serial device such as " + kDeviceExample;
+  reason = quotedValue(value) + " is neither loopback, none nor a serial device such as " + kDeviceExample;
   return nullptr;
 }
 

@@ -15,6 +15,9 @@
 namespace cascata::host {
 namespace {
 
+// A program that uses all of the station, so that every setting is read.
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+
 using test_support::ScopedEnvironment;
 
 int graphicsProgram(Pc& pc) {
@@ -29,7 +32,7 @@ TEST(Launch, AWindowThatCannotOpenIsTheGraphicsStartUpError) {
   environment.set("CASCATA_DISPLAY", "window");
   environment.set("DISPLAY", nullptr);
   environment.set("WAYLAND_DISPLAY", nullptr);
-  int status = launchProgram("test", [](Pc& pc) { pc.runtime.halt(graphicsProgram(pc)); });
+  int status = launchProgram(wholeStation("test"), [](Pc& pc) { pc.runtime.halt(graphicsProgram(pc)); });
   EXPECT_EQ(status, 254);
 }
 
@@ -38,7 +41,7 @@ TEST(Launch, HeadlessRunsOnTheVirtualClockWithTheScriptOfTheEnvironment) {
   environment.set("CASCATA_DISPLAY", "headless");
   environment.set("CASCATA_SCRIPT", nullptr);
   bool virtualClock = false;
-  int status = launchProgram("test", [&](Pc& pc) {
+  int status = launchProgram(wholeStation("test"), [&](Pc& pc) {
     virtualClock = pc.runtime.clock().isVirtual();
     pc.runtime.halt(graphicsProgram(pc));
   });
@@ -51,7 +54,7 @@ TEST(Launch, AProgramThatEndsInTextModeLeavesItsPageOnStandardOutput) {
   environment.set("CASCATA_DISPLAY", "headless");
   environment.set("CASCATA_SCRIPT", nullptr);
   ::testing::internal::CaptureStdout();
-  const int status = launchProgram("test", [](Pc& pc) {
+  const int status = launchProgram(wholeStation("test"), [](Pc& pc) {
     pc.console.writeLine("Graphics error: Graphics hardware not detected");
     pc.console.writeLine("");
     pc.console.write("73 de PX0AAA !");
@@ -61,7 +64,7 @@ TEST(Launch, AProgramThatEndsInTextModeLeavesItsPageOnStandardOutput) {
             "Graphics error: Graphics hardware not detected\n\n73 de PX0AAA !\n");
   // From graphics, with nothing written on the text page, nothing is left behind.
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(graphicsProgram(pc)); }), 0);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [](Pc& pc) { pc.runtime.halt(graphicsProgram(pc)); }), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
@@ -76,7 +79,7 @@ TEST(Launch, WithoutADisplayOrAScriptAGraphicsProgramSaysWhatItNeeds) {
   environment.set("WAYLAND_DISPLAY", nullptr);
   bool ran = false;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launchProgram("fotosom", [&](Pc&) { ran = true; }), 98);
+  EXPECT_EQ(launchProgram(wholeStation("fotosom"), [&](Pc&) { ran = true; }), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "fotosom: no display to open its window on; start it where there is one, or with "
             "CASCATA_DISPLAY=headless and a script in CASCATA_SCRIPT\n");
@@ -87,13 +90,13 @@ TEST(Launch, AnUnknownDisplayOrAMissingScriptIsRefusedWithAMessage) {
   ScopedEnvironment environment;
   environment.set("CASCATA_DISPLAY", "teletype");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [](Pc&) {}), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "CASCATA_DISPLAY: unknown display \"teletype\" (known: terminal, window, headless)\n");
   environment.set("CASCATA_DISPLAY", "headless");
   environment.set("CASCATA_SCRIPT", "/nonexistent/run.script");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launchProgram("test", [](Pc&) {}), 98);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [](Pc&) {}), 98);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "CASCATA_SCRIPT: cannot read the script /nonexistent/run.script: No such file or directory\n");
 }
 
@@ -106,7 +109,7 @@ TEST(Launch, ATextModeProgramWithoutItsTerminalIsOneLineAndStatus98) {
   ::dup2(nothing, STDIN_FILENO);
   bool ran = false;
   ::testing::internal::CaptureStderr();
-  const int status = launchProgram("test", [&](Pc&) { ran = true; }, ProgramScreen::Text);
+  const int status = launchProgram(wholeStation("test"), [&](Pc&) { ran = true; }, ProgramScreen::Text);
   const std::string told = ::testing::internal::GetCapturedStderr();
   ::dup2(savedInput, STDIN_FILENO);
   ::close(savedInput);
@@ -129,7 +132,7 @@ TEST_F(LaunchSerial, APortVariableWiresItsUartAndTheTraceWatchesIt) {
   environment.set("CASCATA_COM2", "loopback");
   environment.set("CASCATA_SERIAL_TRACE", "trace.txt");
   std::uint8_t modemStatus = 0;
-  int status = launchProgram("test", [&](Pc& pc) {
+  int status = launchProgram(wholeStation("test"), [&](Pc& pc) {
     machine::Registers send;
     send.ax = 0x0100;
     send.dx = 1;
@@ -147,7 +150,7 @@ TEST_F(LaunchSerial, ABadPortVariableIsOneLineAndStatus98) {
   environment.set("CASCATA_DISPLAY", "headless");
   environment.set("CASCATA_COM3", "ttyS0");
   bool ran = false;
-  EXPECT_EQ(launchProgram("test", [&](Pc&) { ran = true; }), 98);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [&](Pc&) { ran = true; }), 98);
   EXPECT_FALSE(ran);
 }
 
@@ -168,7 +171,7 @@ TEST(Launch, ABadSettingStopsTheRunBeforeTheProgramStartsWith98) {
     environment.set(c.variable, c.value);
     bool started = false;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(launchProgram("test", [&](Pc&) { started = true; }), 98);
+    EXPECT_EQ(launchProgram(wholeStation("test"), [&](Pc&) { started = true; }), 98);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(c.line) + "\n");
     EXPECT_FALSE(started);
   }
@@ -181,7 +184,7 @@ TEST(Launch, ThePcHasTheDevicesOfTheSettings) {
   environment.set("CASCATA_SOUND_CARD", "none");
   environment.set("CASCATA_XMS_KB", "None");
   bool hasCard = true, hasXms = true;
-  EXPECT_EQ(launchProgram("test",
+  EXPECT_EQ(launchProgram(wholeStation("test"),
                           [&](Pc& pc) {
                             hasCard = pc.devices.soundCard() != nullptr;
                             hasXms = pc.devices.xms() != nullptr;
@@ -198,7 +201,7 @@ TEST(Launch, ACommandRunsWithoutAScreenThroughTheExitChainOnTheClockItAsks) {
   environment.set("CASCATA_AUDIO", "null");
   for (const auto& [clock, status] : {std::pair{CommandClock::Virtual, 0}, std::pair{CommandClock::Wall, 3}}) {
     bool virtualClock = false, chainRan = false;
-    EXPECT_EQ(launchCommand("test",
+    EXPECT_EQ(launchCommand(wholeStation("test"),
                             [&](Pc& pc) {
                               virtualClock = pc.runtime.clock().isVirtual();
                               pc.runtime.exitChain().add([&] { chainRan = true; });
@@ -211,7 +214,7 @@ TEST(Launch, ACommandRunsWithoutAScreenThroughTheExitChainOnTheClockItAsks) {
   }
   environment.set("CASCATA_XMS_KB", "lots");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launchCommand("test", [](Pc&) { return 0; }), 98);
+  EXPECT_EQ(launchCommand(wholeStation("test"), [](Pc&) { return 0; }), 98);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("CASCATA_XMS_KB"), std::string::npos);
 }
 

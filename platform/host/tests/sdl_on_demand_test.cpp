@@ -14,6 +14,9 @@
 namespace cascata::host {
 namespace {
 
+// A program that uses all of the station, so that every setting is read.
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+
 // Whether the process has SDL2 loaded: what start-up paid for.
 bool sdlLoaded() {
 #ifdef _WIN32
@@ -39,13 +42,13 @@ TEST(SdlOnDemand, AHeadlessRunLeavesSdlUnloadedUntilAWindowIsChosen) {
   test_support::setEnvironment("CASCATA_DISPLAY", "headless");
   test_support::setEnvironment("CASCATA_AUDIO", "null");
   test_support::unsetEnvironment("CASCATA_SCRIPT");
-  EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 0);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 0);
   EXPECT_FALSE(sdlLoaded());
 
   test_support::setEnvironment("CASCATA_DISPLAY", "window");
   test_support::unsetEnvironment("DISPLAY");
   test_support::unsetEnvironment("WAYLAND_DISPLAY");
-  EXPECT_EQ(launchProgram("test", [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 254);
+  EXPECT_EQ(launchProgram(wholeStation("test"), [](Pc& pc) { pc.runtime.halt(drawAndEnd(pc)); }), 254);
   EXPECT_TRUE(sdlLoaded());
 }
 

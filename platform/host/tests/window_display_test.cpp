@@ -17,6 +17,9 @@
 namespace cascata::host {
 namespace {
 
+// A program that uses all of the station, so that every setting is read.
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+
 // A real window on the X server; every test is skipped, with the reason, where none can be had.
 class WindowDisplayTest : public ::testing::Test {
  protected:
@@ -301,7 +304,7 @@ TEST_F(WindowDisplayTest, ASignalEndsAHeldLastPageWithItsStatus) {
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
     });
-    const int status = launchProgram("cascata-window-test", [&](Pc& pc) {
+    const int status = launchProgram(wholeStation("cascata-window-test"), [&](Pc& pc) {
       pc.console.write("Entre o numero da porta a ser usada : ");
       if (c.signalInTheRun) std::raise(SIGTERM);
       pc.console.keyPressed();

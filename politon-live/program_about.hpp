@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/host/program_arguments.hpp"
+
+namespace cascata::live {
+
+// What politon-live's --help and manual page say of it, and what of the station it uses.
+const host::ProgramAbout& programAbout();
+
+}  // namespace cascata::live

@@ -1,0 +1,20 @@
+#include "riscotom/program_about.hpp"
+
+namespace cascata::riscotom {
+
+const host::ProgramAbout& programAbout() {
+  static const host::ProgramAbout about{
+      "riscotom",
+      "an 88 x 62 drawing editor whose drawing becomes a sound that paints it on a waterfall.",
+      {},
+      {},
+      {
+      {"0", "the operator left the editor"},
+      {"2..103", "a file could not be read or written, with DOS's code (2 not found, 3 no such folder, 5 access denied, 100 read error, 101 write error)"},
+      {"254", "the graphics screen could not be started"},
+      },
+      "riscotom"};
+  return about;
+}
+
+}  // namespace cascata::riscotom

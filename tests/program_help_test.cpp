@@ -1,0 +1,97 @@
+// Each program's --help against what the program really does: the settings it names are
+// exactly those its launch reads, and its statuses and README section are its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assina/program_about.hpp"
+#include "fotosom/program_about.hpp"
+#include "pinoscom/program_about.hpp"
+#include "platform/host/station_config.hpp"
+#include "politon-live/program_about.hpp"
+#include "politon/program_about.hpp"
+#include "riscotom/program_about.hpp"
+
+namespace cascata {
+namespace {
+
+const std::vector<std::reference_wrapper<const host::ProgramAbout>> kPrograms = {
+    fotosom::programAbout(), politon::programAbout(),  riscotom::programAbout(),
+    assina::programAbout(),  live::programAbout(),     pinoscom::programAbout()};
+
+// The suite's settings the launcher asks the environment for, for a program that uses so much.
+std::set<std::string> settingsAskedFor(const host::StationUse& use) {
+  std::set<std::string> asked;
+  const host::Environment recording = [&](const char* name) {
+    if (std::string(name).rfind("CASCATA_", 0) == 0) asked.insert(name);
+    return std::string();
+  };
+  for (bool textMode : {false, true}) host::readStationConfig(recording, {textMode, false}, use);
+  return asked;
+}
+
+// The names of a help section's entries.
+std::set<std::string> sectionTerms(const std::string& help, const std::string& title) {
+  std::set<std::string> terms;
+  std::size_t at = help.find("\n" + title + ":\n");
+  if (at == std::string::npos) return terms;
+  at = help.find('\n', at + 1) + 1;
+  while (at < help.size() && help.compare(at, 2, "  ") == 0) {
+    const std::size_t end = help.find('\n', at);
+    const std::string line = help.substr(at, end - at);
+    if (line[2] != ' ') terms.insert(line.substr(2, line.find("  ", 2) - 2));
+    at = end + 1;
+  }
+  return terms;
+}
+
+TEST(ProgramHelp, EachProgramNamesExactlyTheSettingsItReads) {
+  std::set<std::string> readBySome;
+  for (const host::ProgramAbout& about : kPrograms) {
+    SCOPED_TRACE(about.name);
+    cli::CommandLine line(host::programHelp(about));
+    const std::set<std::string> read = settingsAskedFor(about.uses);
+    EXPECT_EQ(sectionTerms(line.helpText(), "Environment"), read);
+    readBySome.insert(read.begin(), read.end());
+  }
+  // And every setting of the suite is read by some program.
+  std::set<std::string> suite;
+  for (const host::StationVariable& variable : host::stationVariables()) suite.insert(variable.name);
+  EXPECT_EQ(readBySome, suite);
+}
+
+TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsReadmeSection) {
+  struct Case {
+    const host::ProgramAbout& about;
+    std::set<std::string> statuses;
+  };
+  const std::set<std::string> suite = {"97", "98", "99", "130, 143"};
+  const Case cases[] = {
+      {fotosom::programAbout(), {"0", "2..103", "254"}},
+      {politon::programAbout(), {"0", "1", "2", "3..103", "16", "254"}},
+      {riscotom::programAbout(), {"0", "2..103", "254"}},
+      {assina::programAbout(), {"0", "1", "2", "3..103", "254"}},
+      {live::programAbout(), {"0", "2", "254"}},
+      {pinoscom::programAbout(), {"0"}},
+  };
+  std::ifstream readmeFile(CASCATA_SOURCE_DIR "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about.name);
+    cli::CommandLine line(host::programHelp(c.about));
+    const std::string help = line.helpText();
+    std::set<std::string> expected = c.statuses;
+    expected.insert(suite.begin(), suite.end());
+    EXPECT_EQ(sectionTerms(help, "Exit status"), expected);
+    EXPECT_NE(help.find("in its section \"" + c.about.readmeSection + "\""), std::string::npos);
+    EXPECT_NE(readme.find("\n## " + c.about.readmeSection + "\n"), std::string::npos) << "a section the README has";
+  }
+}
+
+}  // namespace
+}  // namespace cascata
