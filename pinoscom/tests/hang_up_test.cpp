@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "pinoscom/tester.hpp"
+#include "pinoscom/program_about.hpp"
 #include "platform/host/launch.hpp"
 #include "tests/support/rigctld_daemon.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -29,7 +30,7 @@ TEST_F(HangUp, TheRigKeyedWithRIsReleasedWhenTheTerminalCloses) {
   writeFile("tester.script", "type 1\nkey Enter\nwait 200\nkey r\nwait 60000\nkey Esc\n");
   std::string keyedBeforeTheSignal;
   const int status = host::launchProgram(
-      "pinoscom",
+      programAbout(),
       [&](Pc& pc) {
         pc.runtime.virtualClock()->schedule(30'000'000, [&] {
           // The keyer tells the daemon from a thread of its own, on the wall clock.

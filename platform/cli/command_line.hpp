@@ -35,15 +35,15 @@ struct ProgramHelp {
 // and status 98. Started with no arguments, the program is its screens; a program that
 // registered nothing refuses every argument but --help and --version.
 //
-//   cli::CommandLine line(help);
+//   cli::CommandLine line(host::programHelp(about));   // about: the program's program_about.cpp
 //   int widthHz = 2000;
 //   line.app().add_option("--width", widthHz, "the picture's width on the waterfall")
 //       ->type_name("HZ")->check(CLI::Range(500, 2400));
 //   line.app().add_option("pictures", pictures, "the pictures")->required()->type_name("PICTURE...");
 //   line.addOutput("the sound file, - for standard output");
 //   if (auto status = line.parse(argc, argv)) return *status;   // --help, --version, a mistake
-//   if (line.given()) return runWithoutScreen(...);             // line.output(), line.quiet()
-//   return launchProgram(...);                                  // the screens, as always
+//   if (line.given()) return host::launchCommand(about, ...);   // line.output(), line.quiet()
+//   return host::launchProgram(about, ...);                     // the screens, as always
 class CommandLine {
  public:
   explicit CommandLine(ProgramHelp help);

@@ -14,6 +14,7 @@
 #include "tests/support/rigctld_daemon.hpp"
 
 #include "platform/host/launch.hpp"
+#include "politon-live/program_about.hpp"
 #include "politon-live/live_program.hpp"
 #include "tests/support/hard_kill.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -38,7 +39,7 @@ class ProgramEnds : public test_support::InTempFolder {
 
   // The program, with an action of the test at a moment of the virtual clock.
   static int launchWith(std::int64_t atUs, const std::function<void()>& action) {
-    return host::launchProgram("politon-live", [&](Pc& pc) {
+    return host::launchProgram(programAbout(), [&](Pc& pc) {
       if (action) pc.runtime.virtualClock()->schedule(atUs, action);
       runPolitonLive(pc);
     });
