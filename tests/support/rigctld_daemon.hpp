@@ -8,7 +8,9 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace cascata::test_support {
 
@@ -63,6 +65,58 @@ class DeadLoopbackPort {
  private:
   std::string port_;
   Socket socket_;
+};
+
+// The rigctld protocol's keying as the test's own loopback server speaks it, on every system:
+// "T 1" and "T 0" set the PTT and are answered "RPRT 0". One client at a time, as a keyer is.
+class FakeRigctld {
+ public:
+  FakeRigctld() : listener_(boundLoopbackSocket(port_)) {
+    ::listen(listener_, 1);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~FakeRigctld() {
+    stopping_ = true;
+    // A connection of its own wakes the accept; the server then sees it should stop.
+    const Socket waker = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port_)));
+    ::connect(waker, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    thread_.join();
+    closeSocket(waker);
+    closeSocket(listener_);
+  }
+  FakeRigctld(const FakeRigctld&) = delete;
+  FakeRigctld& operator=(const FakeRigctld&) = delete;
+
+  const std::string& port() const { return port_; }
+  bool keyed() const { return keyed_; }
+
+ private:
+  void serve() {
+    while (!stopping_) {
+      const Socket client = ::accept(listener_, nullptr, nullptr);
+      std::string pending;
+      char buffer[64];
+      int got;
+      while (!stopping_ && (got = static_cast<int>(::recv(client, buffer, sizeof buffer, 0))) > 0) {
+        pending.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+          const std::string line = pending.substr(0, end);
+          if (line == "T 1" || line == "T 0") keyed_ = line == "T 1";
+          ::send(client, "RPRT 0\n", 7, 0);
+        }
+      }
+      closeSocket(client);
+    }
+  }
+
+  std::string port_;
+  Socket listener_;
+  std::atomic<bool> stopping_{false}, keyed_{false};
+  std::thread thread_;
 };
 
 }  // namespace cascata::test_support

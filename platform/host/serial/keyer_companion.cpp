@@ -1,6 +1,8 @@
 #include "platform/host/serial/keyer_companion.hpp"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <poll.h>
@@ -90,7 +92,10 @@ void answer(const std::string& line) {
 }  // namespace
 
 int runKeyerCompanion(const std::string& programName, const RigctldAddress& address) {
-#ifndef _WIN32
+#ifdef _WIN32
+  // Answers end in a bare newline, as the program reads them.
+  _setmode(_fileno(stdout), _O_BINARY);
+#else
   // An answer to a program that has just gone must not end the companion before it unkeys.
   std::signal(SIGPIPE, SIG_IGN);
 #endif

@@ -141,6 +141,22 @@ TEST(RigctldKeying, TheRigIsReleasedWhenTheProgramIsKilledOrStoppedWhileKeyed) {
 }
 #endif
 
+// Through the companion keyer to a daemon that answers, on every system: each keying and each
+// release is passed on and its answer heard.
+TEST(RigctldKeying, TheKeyerPassesEachKeyingOnAndHearsItTaken) {
+  test_support::FakeRigctld daemon;
+  RigctldKeyer keyer({"127.0.0.1", daemon.port()});
+  RigKeyedSerial com2(nullptr, keyer, 2);
+  testing::internal::CaptureStderr();
+  for (bool keyed : {true, false, true, false}) {
+    com2.setControlLines(keyed, keyed);
+    keyer.settle();
+    EXPECT_EQ(daemon.keyed(), keyed);
+    EXPECT_EQ(com2.fault(), dev::LinkFault::None);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "every answer was heard as the daemon's";
+}
+
 // No daemon to talk to, or no keyer beside the program to talk through: one line however often
 // the program keys, and the cable is still keyed.
 TEST(RigctldKeying, AnAbsentDaemonOrKeyerIsToldOnceInOneLineAndThePortGoesOn) {
