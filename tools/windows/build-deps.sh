@@ -77,9 +77,10 @@ for package in $missing; do
       libvorbis)
         cmake_static ;;
       opus)
-        # Its release tarball lacks a file of its CMake build.
+        # Its release tarball lacks a file of its CMake build. Fortified sources, which its
+        # configure turns on, need mingw's libssp.
         ./configure --host=$host --prefix="$prefix" --disable-shared --disable-doc --disable-extra-programs \
-          --disable-stack-protector
+          --disable-stack-protector CPPFLAGS=-D_FORTIFY_SOURCE=0
         make -j "$jobs" && make install ;;
       libsndfile)
         # MPEG would bring two more libraries for files a station does not send.
