@@ -83,6 +83,6 @@ class CommandLine {
 };
 
 inline constexpr int kBadArgumentStatus = 98;
-inline constexpr const char* kSuiteVersion = "0.1";
+inline constexpr const char* kSuiteVersion = CASCATA_VERSION;
 
 }  // namespace cascata::cli
