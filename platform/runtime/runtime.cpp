@@ -67,7 +67,8 @@ void installStopSignals() {
   // The terminal the station was started from closing (an SSH session dropped) and Ctrl+\ end
   // it in the same order: the default would leave a keyed transmitter and a half-written file.
 #ifdef SIGHUP
-  std::signal(SIGHUP, onStopSignal);
+  // Started under nohup, the program was asked to outlive its terminal.
+  if (std::signal(SIGHUP, onStopSignal) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
 #endif
 #ifdef SIGQUIT
   std::signal(SIGQUIT, onStopSignal);

@@ -60,6 +60,25 @@ TEST(ExitChain, EachStopSignalBecomesAnOrderlyEndAtTheNextWait) {
   }
 }
 
+#ifdef SIGHUP
+// nohup asks a program to outlive its terminal: a SIGHUP ignored at the start stays ignored.
+TEST(ExitChain, AProgramStartedUnderNohupGoesOnWhenItsTerminalCloses) {
+  std::signal(SIGHUP, SIG_IGN);
+  installStopSignals();
+  Runtime runtime("test", std::make_unique<VirtualClock>());
+  bool delayed = false;
+  EXPECT_EQ(runtime.run([&] {
+    std::raise(SIGHUP);
+    runtime.delayMs(1);
+    delayed = true;
+  }),
+            0);
+  EXPECT_TRUE(delayed);
+  std::signal(SIGHUP, SIG_DFL);
+  installStopSignals();
+}
+#endif
+
 // An exception the program lets escape is one line and the documented status, the exit chain
 // run first (the transmitter unkeyed), never std::terminate with the lines still up.
 TEST(ExitChain, AnEscapingExceptionIsOneLineAndTheExitChainStillRuns) {
