@@ -1,6 +1,7 @@
 #include "platform/host/launch.hpp"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "platform/host/audio/audio_backend.hpp"
@@ -11,6 +12,7 @@
 #include "platform/host/serial/serial_trace.hpp"
 #include "platform/host/station_config.hpp"
 #include "platform/host/terminal/host_terminal.hpp"
+#include "platform/runtime/code_page_850.hpp"
 #include "platform/runtime/operator_channel.hpp"
 
 namespace cascata::host {
@@ -148,6 +150,15 @@ bool attachSerial(Station& station, const SerialSettings& settings) {
   return true;
 }
 
+// One line for each file the run put in place, named as the operator's shell shows it.
+void tellWrittenFiles(const rt::Runtime& runtime, std::FILE* stream) {
+  for (const std::string& name : runtime.writtenFiles()) {
+    const std::string line = runtime.programName() + ": " + rt::utf8OfCp850(name) + " written\n";
+    std::fwrite(line.data(), 1, line.size(), stream);
+  }
+  std::fflush(stream);
+}
+
 void warnOfMisspeltVariables(const std::string& programName) {
   for (const std::string& warning : misspeltVariableWarnings(programName, processVariableNames()))
     rt::tellOperator(warning);
@@ -192,12 +203,13 @@ int launchStation(const ProgramAbout& about, const std::function<void(Pc&)>& pro
     station.display->holdLastPage();
     if (const int signalNumber = rt::pendingStopSignal(); signalNumber != 0) status = 128 + signalNumber;
   }
+  tellWrittenFiles(*station.runtime, stdout);
   if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;
 }
 
-int launchCommandStation(const ProgramAbout& about, const std::function<int(Pc&)>& command, CommandClock clock) {
+int launchCommandStation(const ProgramAbout& about, const std::function<int(Pc&)>& command, const CommandRun& run) {
   const std::string& programName = about.name;
   rt::installStopSignals();
   warnOfMisspeltVariables(programName);
@@ -206,7 +218,7 @@ int launchCommandStation(const ProgramAbout& about, const std::function<int(Pc&)
   if (!checked.problems.empty()) return kBadSetupStatus;
 
   Station station;
-  makeStation(station, programName, clock == CommandClock::Wall, checked.config);
+  makeStation(station, programName, run.clock == CommandClock::Wall, checked.config);
   if (!attachAudio(station, checked.config) || !attachSerial(station, checked.config.serial)) return kBadSetupStatus;
   int status;
   {
@@ -215,6 +227,7 @@ int launchCommandStation(const ProgramAbout& about, const std::function<int(Pc&)
       if (const int ended = command(*station.pc); ended != 0) station.runtime->halt(ended);
     });
   }
+  if (!run.quiet) tellWrittenFiles(*station.runtime, run.dataOnStandardOutput ? stderr : stdout);
   if (std::string stalls = station.audio->stallReport(); !stalls.empty()) rt::tellOperator(stalls);
   station.clear();
   return status;
@@ -239,8 +252,8 @@ int launchProgram(const ProgramAbout& about, const std::function<void(Pc&)>& pro
   return withInternalFailuresTold(about.name, [&] { return launchStation(about, program, screen); });
 }
 
-int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command, CommandClock clock) {
-  return withInternalFailuresTold(about.name, [&] { return launchCommandStation(about, command, clock); });
+int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command, const CommandRun& run) {
+  return withInternalFailuresTold(about.name, [&] { return launchCommandStation(about, command, run); });
 }
 
 }  // namespace cascata::host

@@ -12,7 +12,8 @@ namespace cascata::host {
 // the first display of CASCATA_DISPLAY that can be had (a comma list tried in order; by
 // default a window where a display exists, else headless with the script of CASCATA_SCRIPT)
 // on the clock that goes with it, builds the Pc of the configuration, runs the program through
-// its exit chain and gives the exit status. A text-mode program started from a terminal is
+// its exit chain and gives the exit status; each file the run wrote is told in one line on
+// standard output at the end ("politon: cq.wav written"), after the last text page. A text-mode program started from a terminal is
 // shown in that terminal by default.
 enum class ProgramScreen { Graphics, Text };
 int launchProgram(const ProgramAbout& about, const std::function<void(Pc&)>& program,
@@ -21,9 +22,15 @@ int launchProgram(const ProgramAbout& about, const std::function<void(Pc&)>& pro
 // A program given arguments: its work without a screen, on the Pc of the same settings (sound
 // card, serial ports), through the same exit chain and stops (Ctrl+C, SIGTERM), on the virtual
 // clock so that the bytes are those of its screens, or on the wall clock where it plays to a
-// device as it goes. The command's result is the exit status.
+// device as it goes. The command's result is the exit status. Each file it wrote is told in
+// one result line ("politon: cq.wav written"), on standard output, or on standard error where
+// the command wrote its data there (-o -); none with --quiet.
 enum class CommandClock { Virtual, Wall };
-int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command,
-                  CommandClock clock = CommandClock::Virtual);
+struct CommandRun {
+  CommandClock clock = CommandClock::Virtual;
+  bool quiet = false;
+  bool dataOnStandardOutput = false;
+};
+int launchCommand(const ProgramAbout& about, const std::function<int(Pc&)>& command, const CommandRun& run = {});
 
 }  // namespace cascata::host

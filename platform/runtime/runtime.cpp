@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -84,6 +85,11 @@ Runtime::Runtime(std::string programName, std::unique_ptr<Clock> clock)
     : programName_(std::move(programName)), clock_(std::move(clock)), suspender_(suspendProcess) {}
 
 VirtualClock* Runtime::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+
+void Runtime::noteWritten(const std::string& fileName) {
+  if (std::find(writtenFiles_.begin(), writtenFiles_.end(), fileName) == writtenFiles_.end())
+    writtenFiles_.push_back(fileName);
+}
 
 int Runtime::run(const std::function<void()>& body) {
   int status = 0;

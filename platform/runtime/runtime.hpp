@@ -55,8 +55,12 @@ class Runtime {
   using FileStepHook = std::function<void(FileStep, const std::string&)>;
   void setFileStepHook(FileStepHook hook) { fileStepHook_ = std::move(hook); }
   void fileStep(FileStep step, const std::string& fileName) {
+    if (step == FileStep::Renamed) noteWritten(fileName);
     if (fileStepHook_) fileStepHook_(step, fileName);
   }
+  // The files the run put in place, each once, in the order of their first writing, named as
+  // the program named them.
+  const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
 
   // Signals and a closed window ask for an orderly end; it happens at the next wait, poll or
   // write to a file being made, or when the program ends by itself.
@@ -95,6 +99,9 @@ class Runtime {
   ExitChain::Token nextSuspendToken_ = 1;
   std::function<void()> suspender_;
   FileStepHook fileStepHook_;
+  std::vector<std::string> writtenFiles_;
+
+  void noteWritten(const std::string& fileName);
   std::function<void()> heartbeat_;
 };
 

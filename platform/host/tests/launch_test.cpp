@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include "platform/host/launch.hpp"
+#include "platform/runtime/file.hpp"
 
 namespace cascata::host {
 namespace {
@@ -207,7 +208,7 @@ TEST(Launch, ACommandRunsWithoutAScreenThroughTheExitChainOnTheClockItAsks) {
                               pc.runtime.exitChain().add([&] { chainRan = true; });
                               return status;
                             },
-                            clock),
+                            {.clock = clock}),
               status);
     EXPECT_EQ(virtualClock, clock == CommandClock::Virtual);
     EXPECT_TRUE(chainRan);
@@ -216,6 +217,53 @@ TEST(Launch, ACommandRunsWithoutAScreenThroughTheExitChainOnTheClockItAsks) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launchCommand(wholeStation("test"), [](Pc&) { return 0; }), 98);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("CASCATA_XMS_KB"), std::string::npos);
+}
+
+// Writes a small file named name through the run-time, as a program writes its sound.
+void writeSmallFile(Pc& pc, const std::string& name) {
+  rt::File file(pc.runtime, name, 1);
+  file.create();
+  file.write("RIFF", 4);
+  file.close();
+}
+
+TEST(Launch, EachFileTheRunWroteIsToldInOneLineAfterItsLastPage) {
+  test_support::TempFolder folder;
+  ScopedEnvironment environment;
+  environment.set("CASCATA_DISPLAY", "headless");
+  const std::string sound = (folder.path() / "cq.wav").string(), picture = (folder.path() / "cq.bmp").string();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(launchProgram(wholeStation("politon"),
+                          [&](Pc& pc) {
+                            writeSmallFile(pc, sound);
+                            writeSmallFile(pc, picture);
+                            writeSmallFile(pc, sound);
+                            pc.console.write("73");
+                          }),
+            0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "73\npoliton: " + sound + " written\npoliton: " + picture + " written\n");
+
+  // A command says so too, on standard error when its data took standard output, and not at
+  // all when quiet.
+  const std::string line = "politon: " + sound + " written\n";
+  const auto command = [&](Pc& pc) {
+    writeSmallFile(pc, sound);
+    return 0;
+  };
+  struct Case {
+    CommandRun run;
+    std::string out, err;
+  };
+  for (const Case& c : {Case{{}, line, ""}, Case{{.dataOnStandardOutput = true}, "", line},
+                        Case{{.quiet = true}, "", ""}}) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(launchCommand(wholeStation("politon"), command, c.run), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(err, c.err);
+  }
 }
 
 }  // namespace

@@ -186,6 +186,21 @@ TEST_F(FileReplacement, FilesPutInPlaceTogetherGoInTogetherOrNotAtAll) {
   }
 }
 
+TEST_F(FileReplacement, TheRunKnowsTheFilesItPutInPlaceEachOnceAndNoneItLeftUnfinished) {
+  const int status = runtime_.run([&] {
+    writeNew(path("take.wav"));
+    {
+      File lost(runtime_, path("lost.wav"), 1);
+      lost.create();
+      lost.write(kNew.data(), kNew.size());
+    }
+    writePair(runtime_, path("pair.wav"), path("pair.bmp"));
+    writeNew(path("take.wav"));
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(runtime_.writtenFiles(), (std::vector<std::string>{path("take.wav"), path("pair.wav"), path("pair.bmp")}));
+}
+
 // While another run puts its files in place in the folder, a run waits for it, and goes on once
 // that run is done.
 TEST_F(FileReplacement, FilesPutInPlaceTogetherWaitForAnotherRunInTheSameFolder) {
