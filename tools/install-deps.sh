@@ -3,7 +3,7 @@
 set -e
 packages="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
 libsdl2-dev libpng-dev libjpeg62-turbo-dev libserialport-dev hershey-fonts-data console-data xvfb
-xauth sox libhamlib-utils libsoxr-dev libsndfile1-dev xdotool x11-utils libcli11-dev"
+xauth sox libhamlib-utils libsoxr-dev libsndfile1-dev libfftw3-dev xdotool x11-utils libcli11-dev"
 [ "${CASCATA_FUZZ:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
 # The Windows build: the cross compilers, apt's source unpacking, Wine for its tests (pgrep
 # finds a program under test by its path).

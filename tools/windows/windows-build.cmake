@@ -7,9 +7,9 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
   INTERFACE_LINK_LIBRARIES "${SDL2_LIBDIR}/libSDL2.dll.a"
   INTERFACE_LINK_OPTIONS "")
-# libsoxr and libsndfile are built as static libraries, so each brings the libraries it needs
-# itself (libsndfile its codecs).
-foreach(library SOXR SNDFILE)
+# libsoxr, libsndfile and FFTW are built as static libraries, so each brings the libraries it
+# needs itself (libsndfile its codecs).
+foreach(library SOXR SNDFILE FFTW)
   set_target_properties(PkgConfig::${library} PROPERTIES
     INTERFACE_LINK_LIBRARIES "${${library}_STATIC_LIBRARIES}"
     INTERFACE_LINK_DIRECTORIES "${${library}_STATIC_LIBRARY_DIRS}")
