@@ -1,6 +1,7 @@
 #include "cascata/preview/png_file.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <new>
@@ -35,9 +36,10 @@ std::vector<std::uint8_t> encodePng(const Picture& picture) {
     throw std::bad_alloc();
   }
   png_set_write_fn(png, &bytes, appendBytes, noFlush);
-  // The fastest deflate and one filter: a few times quicker than libpng's defaults for a file
-  // a quarter larger.
+  // The fastest deflate, matching runs only, after one filter: libpng's defaults would take
+  // longer than the whole analysis, for a picture that is looked at and thrown away.
   png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

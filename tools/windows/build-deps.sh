@@ -12,7 +12,7 @@ mkdir -p "$prefix" "$cache/stamps"
 
 # In the order they need each other: libsndfile reads FLAC (and, built with it, Ogg Vorbis and
 # Opus), so the Xiph codecs come first.
-wanted="zlib libpng1.6 libjpeg-turbo libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile"
+wanted="zlib libpng1.6 libjpeg-turbo libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile fftw3"
 missing=""
 for package in $wanted; do [ -f "$cache/stamps/$package" ] || missing="$missing $package"; done
 [ -z "$missing" ] && exit 0
@@ -87,6 +87,12 @@ for package in $missing; do
         # Its own search for FLAC misses that the library is static, which the headers must be told.
         cmake_static -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF \
           -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF -DCMAKE_C_FLAGS=-DFLAC__NO_DLL ;;
+      fftw3)
+        # Double precision, the one the programs use, with the SIMD code the Linux build has;
+        # FFTW's own aligned allocation, since mingw's malloc aligns to 16 bytes only.
+        ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static --disable-fortran \
+          --disable-threads --enable-sse2 --enable-avx --enable-avx2 --with-our-malloc
+        make -j "$jobs" && make install ;;
     esac
   ) >>"$log" 2>&1 || { tail -n 40 "$log"; echo "Building $package failed; the whole log is $log"; exit 1; }
   touch "$cache/stamps/$package"
