@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cascata/preview/preview_file.hpp"
-#include "cascata/preview/signal_report.hpp"
+#include "preview/preview_file.hpp"
+#include "preview/signal_report.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cascata/preview/palette.hpp"
+#include "preview/palette.hpp"
 
 namespace cascata::preview {
 

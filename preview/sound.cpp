@@ -1,4 +1,4 @@
-#include "cascata/preview/sound.hpp"
+#include "preview/sound.hpp"
 
 #include "soundfile/sound_file_reader.hpp"
 

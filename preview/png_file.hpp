@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cascata/preview/picture.hpp"
+#include "preview/picture.hpp"
 
 namespace cascata::preview {
 

@@ -1,4 +1,4 @@
-#include "cascata/preview/waterfall_picture.hpp"
+#include "preview/waterfall_picture.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cascata/preview/sound.hpp"
+#include "preview/sound.hpp"
 
 namespace cascata::preview {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "cascata/preview/sound.hpp"
+#include "preview/sound.hpp"
 
 namespace cascata::preview {
 

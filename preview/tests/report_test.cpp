@@ -1,4 +1,4 @@
-#include "cascata/preview/signal_report.hpp"
+#include "preview/signal_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "cascata/preview/tests/preview_fixture.hpp"
+#include "preview/tests/preview_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace cascata::preview {
@@ -14,6 +14,8 @@ namespace {
 
 using namespace testing;
 
+// sox is measured against where it runs as a program of the system: not under Wine.
+#ifndef _WIN32
 // The "RMS lev dB" that sox's stats gives for a file, after the effects given.
 double soxRmsDb(const std::string& file, const std::string& effects) {
   const std::string command = "sox " + file + " -n " + effects + " stats 2>&1";
@@ -57,6 +59,7 @@ TEST(SignalReport, PowerOutsideTheBandAgreesWithSoxsFilterAndStats) {
     EXPECT_NEAR(*report.outsideBandDb, soxDb, 1.0);
   }
 }
+#endif
 
 TEST(SignalReport, TheVerdictSaysWhatAStationMustFix) {
   struct Case {

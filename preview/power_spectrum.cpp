@@ -1,4 +1,4 @@
-#include "cascata/preview/power_spectrum.hpp"
+#include "preview/power_spectrum.hpp"
 
 #include <fftw3.h>
 

@@ -1,4 +1,4 @@
-#include "cascata/preview/picture.hpp"
+#include "preview/picture.hpp"
 
 #include <algorithm>
 

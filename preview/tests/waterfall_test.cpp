@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "cascata/preview/tests/preview_fixture.hpp"
+#include "preview/tests/preview_fixture.hpp"
 #include "fotosom/converter.hpp"
 #include "fotosom/tests/bmp_fixture.hpp"
 #include "platform/host/headless/headless_session.hpp"

@@ -1,15 +1,16 @@
 #pragma once
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "cascata/preview/picture.hpp"
-#include "cascata/preview/sound.hpp"
-#include "cascata/preview/waterfall.hpp"
-#include "cascata/preview/waterfall_picture.hpp"
+#include "preview/picture.hpp"
+#include "preview/sound.hpp"
+#include "preview/waterfall.hpp"
+#include "preview/waterfall_picture.hpp"
 
 namespace cascata::preview::testing {
 
@@ -50,7 +51,7 @@ inline void writeFile(const std::string& name, const std::string& bytes) {
 }
 
 inline double sine(double hz, double amplitude, std::size_t n, int rateHz) {
-  return amplitude * std::sin(2 * M_PI * hz * static_cast<double>(n) / rateHz);
+  return amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(n) / rateHz);
 }
 
 // A grey-palette picture of a waterfall and where its plot lies, read back as cells: the mean

@@ -1,4 +1,4 @@
-#include "cascata/preview/png_file.hpp"
+#include "preview/png_file.hpp"
 
 #include <png.h>
 #include <zlib.h>

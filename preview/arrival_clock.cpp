@@ -1,4 +1,4 @@
-#include "cascata/preview/arrival_clock.hpp"
+#include "preview/arrival_clock.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "cascata/preview/preview_file.hpp"
+#include "preview/preview_file.hpp"
 
 #include <cmath>
 
-#include "cascata/preview/png_file.hpp"
-#include "cascata/preview/waterfall_picture.hpp"
+#include "preview/png_file.hpp"
+#include "preview/waterfall_picture.hpp"
 
 namespace cascata::preview {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "cascata/preview/palette.hpp"
-#include "cascata/preview/picture.hpp"
-#include "cascata/preview/waterfall.hpp"
+#include "preview/palette.hpp"
+#include "preview/picture.hpp"
+#include "preview/waterfall.hpp"
 
 namespace cascata::preview {
 

@@ -2,10 +2,10 @@
 #include <functional>
 #include <string>
 
-#include "cascata/preview/palette.hpp"
-#include "cascata/preview/picture.hpp"
-#include "cascata/preview/waterfall.hpp"
-#include "cascata/preview/waterfall_picture.hpp"
+#include "preview/palette.hpp"
+#include "preview/picture.hpp"
+#include "preview/waterfall.hpp"
+#include "preview/waterfall_picture.hpp"
 
 namespace cascata::preview {
 

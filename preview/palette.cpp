@@ -1,4 +1,4 @@
-#include "cascata/preview/palette.hpp"
+#include "preview/palette.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "cascata/preview/waterfall.hpp"
+#include "preview/waterfall.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "cascata/preview/power_spectrum.hpp"
+#include "preview/power_spectrum.hpp"
 
 namespace cascata::preview {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "cascata/preview/palette.hpp"
-#include "cascata/preview/sound.hpp"
-#include "cascata/preview/waterfall.hpp"
+#include "preview/palette.hpp"
+#include "preview/sound.hpp"
+#include "preview/waterfall.hpp"
 
 namespace cascata::preview {
 

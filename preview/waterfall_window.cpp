@@ -1,8 +1,8 @@
-#include "cascata/preview/waterfall_window.hpp"
+#include "preview/waterfall_window.hpp"
 
 #include <algorithm>
 
-#include "cascata/preview/arrival_clock.hpp"
+#include "preview/arrival_clock.hpp"
 #include "platform/host/window/sdl_library.hpp"
 
 namespace cascata::preview {

@@ -1,4 +1,4 @@
-#include "cascata/preview/signal_report.hpp"
+#include "preview/signal_report.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cascata/preview/power_spectrum.hpp"
+#include "preview/power_spectrum.hpp"
 
 namespace cascata::preview {
 

@@ -1,4 +1,4 @@
-#include "cascata/preview/preview_file.hpp"
+#include "preview/preview_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cascata/preview/tests/preview_fixture.hpp"
+#include "preview/tests/preview_fixture.hpp"
 #include "platform/images/decode.hpp"
 #include "tests/support/disk_limit.hpp"
 #include "tests/support/temp_folder.hpp"

@@ -1,11 +1,11 @@
-#include "cascata/preview/waterfall_window.hpp"
+#include "preview/waterfall_window.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "cascata/preview/arrival_clock.hpp"
-#include "cascata/preview/tests/preview_fixture.hpp"
+#include "preview/arrival_clock.hpp"
+#include "preview/tests/preview_fixture.hpp"
 
 namespace cascata::preview {
 namespace {
