@@ -1,5 +1,7 @@
 #include "fotosom/amplitude_grid.hpp"
 
+#include <algorithm>
+
 #include "platform/runtime/rounding.hpp"
 
 namespace cascata::fotosom {
@@ -9,5 +11,15 @@ int greyLevel(int blue, int green, int red) {
 }
 
 int amplitudeOf(int grey) { return grey * grey / 255; }
+
+int largestRowSum(const AmplitudeGrid& grid) {
+  int largest = 0;
+  for (int r = 1; r <= grid.height; ++r) {
+    int sum = 0;
+    for (int c = 1; c <= grid.width; ++c) sum += grid.at(c, r);
+    largest = std::max(largest, sum);
+  }
+  return largest;
+}
 
 }  // namespace cascata::fotosom

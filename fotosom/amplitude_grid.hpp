@@ -31,4 +31,7 @@ struct AmplitudeGrid {
   static int index(int column, int row) { return row * kRowStride + column; }
 };
 
+// L: the largest sum of one row's amplitudes, which sets the first pass's display scale.
+int largestRowSum(const AmplitudeGrid& grid);
+
 }  // namespace cascata::fotosom

@@ -28,11 +28,16 @@ PictureSynthesizer::PictureSynthesizer(rt::Runtime& runtime, gfx::Graphics& grap
 PictureSynthesizer::~PictureSynthesizer() = default;
 
 void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit) {
+  prepare(grid, spectralWidthHz, pixelMs, rowSumLimit, static_cast<std::uint64_t>(runtime_.clock().timeOfDayCs()));
+}
+
+void PictureSynthesizer::prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit,
+                                 std::uint64_t seed) {
   grid_ = grid;
   rowSumLimit_ = rowSumLimit;
   plan_ = makeSynthesisPlan(grid.width, grid.height, spectralWidthHz, pixelMs);
   rt::Random& random = runtime_.random();
-  random.seed(static_cast<std::uint64_t>(runtime_.clock().timeOfDayCs()));
+  random.seed(seed);
   std::vector<double> offsetsHz(grid.width);
   for (double& offset : offsetsHz) offset = random.next();
   tables_ = makeSynthesisTables(plan_, offsetsHz);

@@ -41,9 +41,11 @@ class PictureSynthesizer {
   PictureSynthesizer(const PictureSynthesizer&) = delete;
   PictureSynthesizer& operator=(const PictureSynthesizer&) = delete;
 
-  // Tables, random column offsets (seeded from the clock) and the frequency labels.
-  // rowSumLimit is L, the largest row sum of amplitudes, which must be above 0.
+  // Tables, random column offsets (seeded from the clock's time of day) and the frequency
+  // labels. rowSumLimit is L, the largest row sum of amplitudes, which must be above 0.
   void prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit);
+  // The same with the offsets drawn from the seed given: the screens' time of day, or another.
+  void prepare(const AmplitudeGrid& grid, int spectralWidthHz, int pixelMs, int rowSumLimit, std::uint64_t seed);
   std::uint32_t totalSamples() const { return plan_.totalSamples; }
   const SynthesisPlan& plan() const { return plan_; }
   const SynthesisTables& tables() const { return tables_; }

@@ -21,15 +21,7 @@ inline AmplitudeGrid makeGrid(int width, int height, const std::function<int(int
   return grid;
 }
 
-inline int largestRowSum(const AmplitudeGrid& grid) {
-  int largest = 0;
-  for (int r = 1; r <= grid.height; ++r) {
-    int sum = 0;
-    for (int c = 1; c <= grid.width; ++c) sum += grid.at(c, r);
-    largest = std::max(largest, sum);
-  }
-  return largest;
-}
+using fotosom::largestRowSum;
 
 // A synthesizer on a screen of its own, with no display behind it.
 struct SynthesisBench {
