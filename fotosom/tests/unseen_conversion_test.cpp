@@ -8,7 +8,7 @@
 
 #include "bmp_fixture.hpp"
 #include "fotosom/converter.hpp"
-#include "platform/host/headless_session.hpp"
+#include "platform/host/headless/headless_session.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "tests/support/temp_folder.hpp"
 
