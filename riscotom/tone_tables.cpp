@@ -15,12 +15,16 @@ constexpr double kSampleRateHz = 11025;
 }  // namespace
 
 ToneTables buildToneTables(rt::Runtime& runtime) {
+  return buildToneTables(runtime, static_cast<std::uint64_t>(runtime.clock().timeOfDayCs()));
+}
+
+ToneTables buildToneTables(rt::Runtime& runtime, std::uint64_t seed) {
   ToneTables tables;
   for (int i = 0; i <= kSineSteps; ++i) tables.sine[i] = static_cast<float>(std::sin(i / 100.0));
   for (int i = 1; i <= kRampSamples; ++i)
     tables.envelope[i] = static_cast<float>((1 + std::cos(i * kEnvelopeStep)) / 2);
 
-  runtime.random().seed(static_cast<std::uint64_t>(runtime.clock().timeOfDayCs()));
+  runtime.random().seed(seed);
   for (int column = 1; column <= kColumns; ++column) {
     const double offsetHz = 2 * runtime.random().next();
     tables.frequencyHz[column] = static_cast<float>(1000 + (column - 1) * 1400.0 / 87 + offsetHz);

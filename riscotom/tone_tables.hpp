@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -39,5 +40,7 @@ struct ToneTables {
 
 // Seeds the run's random numbers from the time of day and fills the tables; once at start-up.
 ToneTables buildToneTables(rt::Runtime& runtime);
+// The same from the seed given: the time of day the editor started at, or another.
+ToneTables buildToneTables(rt::Runtime& runtime, std::uint64_t seed);
 
 }  // namespace cascata::riscotom
