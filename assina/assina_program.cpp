@@ -1,20 +1,14 @@
 #include "assina/assina_program.hpp"
 
 #include <optional>
-#include <string>
-#include <variant>
-#include <vector>
 
 #include "assina/id_picture.hpp"
-#include "assina/id_sound.hpp"
+#include "assina/id_work.hpp"
 #include "assina/mmsstv_running.hpp"
 #include "assina/screens.hpp"
-#include "assina/settings_edit.hpp"
 #include "assina/settings_files.hpp"
-#include "assina/station_settings.hpp"
 #include "platform/graphics_start.hpp"
 #include "platform/pc.hpp"
-#include "platform/runtime/edit_lock.hpp"
 
 namespace cascata::assina {
 
@@ -25,10 +19,7 @@ struct AssinaRun {
   explicit AssinaRun(Pc& pcOfRun) : pc(pcOfRun) {}
   Pc& pc;
   SineTable sineTable{};
-  SettingsBuffer settingsBytes;
-  StationSettings settings;
-  SettingsBuffer editedBytes;
-  rt::EditLock settingsLock;  // from the read for good to the end of the run
+  IdWork work;
 };
 
 // One key press. An extended key is taken whole (its 0 and its scan code), so that it cannot
@@ -41,28 +32,10 @@ std::uint8_t readKeyPress(con::Console& console) {
 
 bool leaves(con::Console& console) { return readKeyPress(console) == con::keys::kEsc; }
 
-// Reads, checks and edits the settings in memory; nothing is written yet. Gives why they
-// cannot be used, if they cannot.
-std::optional<SettingsProblem> takeSettings(AssinaRun& run) {
-  lockSettingsFile(run.pc.runtime, run.settingsLock);
-  auto bytes = readSettingsFile(run.pc.runtime);
-  if (!bytes) return SettingsProblem{SettingsProblem::Kind::FileTooLarge, {}};
-  run.settingsBytes = std::move(*bytes);
-  auto reading = readStationSettings(run.settingsBytes);
-  if (auto* problem = std::get_if<SettingsProblem>(&reading)) return *problem;
-  run.settings = std::get<StationSettings>(std::move(reading));
-  auto edited = editedSettings(run.settingsBytes, run.settings);
-  if (auto* problem = std::get_if<SettingsProblem>(&edited)) return *problem;
-  run.editedBytes = std::get<SettingsBuffer>(std::move(edited));
-  return std::nullopt;
-}
-
 void writeFiles(AssinaRun& run) {
   checkFilesReplaceable(run.pc.runtime);
   showWorking(run.pc.graphics);
-  writeIdSoundFile(run.pc.runtime, readIdPicture(run.pc.graphics), run.settings.outputLevel, run.sineTable);
-  writeBackup(run.pc.runtime, run.settingsBytes);
-  writeSettingsFile(run.pc.runtime, run.editedBytes);
+  writeIdFiles(run.pc.runtime, run.work, readIdPicture(run.pc.graphics), run.sineTable);
 }
 
 // The exit status: a script can tell an error screen from a run that did its work or that the
@@ -79,12 +52,12 @@ int runScreens(AssinaRun& run) {
     return kSettingsMissingStatus;
   }
   showCreatingHeading(pc.graphics);
-  if (auto problem = takeSettings(run)) {
+  if (auto problem = takeSettings(pc.runtime, run.work)) {
     showSettingsProblem(pc.graphics, *problem);
     readKeyPress(pc.console);
     return kSettingsUnusableStatus;
   }
-  showStationValues(pc.graphics, run.settings.callSign, run.settings.outputLevel);
+  showStationValues(pc.graphics, run.work.settings.callSign, run.work.settings.outputLevel);
   if (leaves(pc.console)) return 0;
 
   if (mmsstvKeepsItsSettingsOpen(pc)) return kSettingsUnusableStatus;
