@@ -51,8 +51,12 @@ bool writeDrawingFiles(rt::Runtime& runtime, const ToneTables& tables, const Can
     check(runtime, *picture, picture->tryWrite(bytes.data(), bytes.size()));
     check(runtime, *picture, picture->tryFinish());
   }
-  check(runtime, sound, sound.tryPutInPlace());
-  if (picture) check(runtime, *picture, picture->tryPutInPlace());
+  std::vector<rt::File*> files = {&sound};
+  if (picture) files.push_back(&*picture);
+  const rt::PlacementOutcome placed = rt::File::tryPutInPlaceTogether(files);
+  if (placed.code != rt::IoResult::Ok)
+    runtime.fatalIo(files[placed.failedFile]->name(), placed.code, placed.osErrno,
+                    placed.oldFilesKept ? "the old files are left as they were" : "");
   return true;
 }
 
