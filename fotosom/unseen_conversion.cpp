@@ -21,7 +21,7 @@ bool writePictureSound(rt::Runtime& runtime, rt::WorkerPool& workers, const Ampl
   soundfile::LevelAdjuster level;
   synthesizer.measure(level);
   soundfile::SoundFileWriter writer(runtime);
-  writer.open(values.kind, stem, synthesizer.totalSamples());
+  writer.open(values.kind, stem, synthesizer.totalSamples(), values.rateHz);
   synthesizer.write(level, writer);
   writer.close();
   return true;

@@ -17,6 +17,7 @@ struct SoundValues {
   int spectralWidthHz = 0;
   int pixelMs = 0;
   soundfile::SoundFileKind kind = soundfile::SoundFileKind::Wav;
+  std::uint32_t rateHz = soundfile::kSampleRateHz;  // of a WAV file
 };
 
 // The sound of the grid as the screens make it for the same values and the same seed, written

@@ -162,4 +162,13 @@ void runPoliton(Pc& pc) {
   pc.console.clearScreen();
 }
 
+void playPolitonLines(Pc& pc, const TextLines& lines) {
+  PolitonRun run(pc);
+  run.tables = makeToneTables();
+  run.lines = lines;
+  run.output = Output::Playback;
+  generate(run);
+  play(run);
+}
+
 }  // namespace cascata::politon

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/graphics_start.hpp"  // kGraphicsErrorStatus, the platform's own
+#include "politon/text_layout.hpp"
 
 namespace cascata {
 struct Pc;
@@ -15,5 +16,9 @@ inline constexpr int kNoSoundCardStatus = 16;   // no card answered at 220h, or 
 // The whole program on one PC: the animated title, the help and prompts in text mode, the
 // generation screen with the synthesis, then the file written or the sound played.
 void runPoliton(Pc& pc);
+
+// The lines through the sound card as key 1 plays them, without the title and the prompts:
+// the generation screen on a display nobody sees, the notices on the text page.
+void playPolitonLines(Pc& pc, const TextLines& lines);
 
 }  // namespace cascata::politon

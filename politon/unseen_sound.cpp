@@ -24,8 +24,8 @@ class FileSink final : public BlockSink {
 };
 }  // namespace
 
-void writeTextSound(rt::Runtime& runtime, const TextLines& lines, soundfile::SoundFileKind kind,
-                    std::string_view stem) {
+std::int32_t writeTextSound(rt::Runtime& runtime, const TextLines& lines, soundfile::SoundFileKind kind,
+                            std::string_view stem, std::uint32_t rateHz) {
   const ToneTables tables = makeToneTables();
   gfx::Screen screen;
   gfx::Graphics graphics(screen, runtime);
@@ -34,7 +34,7 @@ void writeTextSound(rt::Runtime& runtime, const TextLines& lines, soundfile::Sou
   const std::int32_t rows = layOutToneText(graphics, lines, matrix);
 
   soundfile::SoundFileWriter file(runtime);
-  file.open(kind, stem, static_cast<std::uint32_t>(soundSamples(rows)));
+  file.open(kind, stem, static_cast<std::uint32_t>(soundSamples(rows)), rateHz);
   PeakTrace trace(graphics);
   trace.drawFrame(soundBytes(rows));
   FileSink sink(file);
@@ -42,6 +42,7 @@ void writeTextSound(rt::Runtime& runtime, const TextLines& lines, soundfile::Sou
   rt::WorkerPool workers(synthesisWorkers());
   synthesizeTones(matrix, tables, rows, buffer, trace, workers);
   file.close();
+  return rows;
 }
 
 }  // namespace cascata::politon
