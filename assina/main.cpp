@@ -1,10 +1,19 @@
 #include "assina/assina_program.hpp"
+#include "assina/id_command.hpp"
 #include "assina/program_about.hpp"
 #include "platform/host/launch.hpp"
 
 int main(int argc, char** argv) {
-  const cascata::host::ProgramAbout& about = cascata::assina::programAbout();
-  cascata::cli::CommandLine commandLine(cascata::host::programHelp(about));
-  if (auto status = commandLine.parse(argc, argv)) return *status;
-  return cascata::host::launchProgram(about, cascata::assina::runAssina);
+  using namespace cascata;
+  const host::ProgramAbout& about = assina::programAbout();
+  cli::CommandLine line(host::programHelp(about));
+  assina::IdCommand command;
+  CLI::App& app = line.app();
+  app.add_option("folder", command.folder, "MMSSTV's folder, which holds mmsstv.ini (default: the current one)")
+      ->type_name("FOLDER");
+  app.add_flag("-n,--dry-run", command.dryRun, "show the lines of mmsstv.ini that would change; write nothing");
+  if (auto status = line.parse(argc, argv)) return *status;
+  if (!line.given()) return host::launchProgram(about, assina::runAssina);
+  command.quiet = line.quiet();
+  return host::launchCommand(about, [&](Pc& pc) { return assina::runIdCommand(pc.runtime, command); });
 }

@@ -5,8 +5,8 @@ namespace cascata::assina {
 const host::ProgramAbout& programAbout() {
   static const host::ProgramAbout about{
       "assina",
-      "makes a call-sign ID sound for MMSSTV and edits MMSSTV's settings to play it.",
-      {},
+      "makes a call-sign ID sound for MMSSTV and edits MMSSTV's settings to play it. Given arguments, it does the same without a screen for the MMSSTV folder named (the current one by default).",
+      {"[OPTIONS] [FOLDER]"},
       {},
       {
       {"0", "the ID sound and the settings were written, or the operator left with Esc"},

@@ -6,7 +6,7 @@ const host::ProgramAbout& programAbout() {
   static const host::ProgramAbout about{
       "politon",
       "turns up to three short lines of text into tones that write them on a waterfall, played through the sound card or written to a WAV or MMV file.",
-      {},
+      {"[OPTIONS] -o FILE LINE1 [LINE2 [LINE3]]", "[OPTIONS] --play LINE1 [LINE2 [LINE3]]", "[OPTIONS] (-o FILE | --play) --text-file FILE"},
       {.soundCard = true},
       {
       {"0", "the sound was written or played"},

@@ -1,7 +1,5 @@
 #include "politon/text_command.hpp"
 
-#include <algorithm>
-
 #include "platform/runtime/code_page_850.hpp"
 
 namespace cascata::politon {
@@ -19,8 +17,6 @@ std::variant<TextLines, std::string> linesOfWords(const std::vector<std::string>
     const std::string quoted = std::string(kOrdinals[i]) + " \"" + words[i] + "\"";
     const std::optional<std::string> typed = rt::cp850OfUtf8(words[i], std::nullopt);
     if (!typed) return quoted + " holds a character the programs' code page 850 lacks";
-    if (std::ranges::any_of(*typed, [](char c) { return static_cast<unsigned char>(c) < 32; }))
-      return quoted + " holds a control character";
     if (typed->size() > kLineChars)
       return quoted + " has " + std::to_string(typed->size()) + " characters; a line holds " +
              std::to_string(kLineChars);
