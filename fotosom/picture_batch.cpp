@@ -14,6 +14,7 @@
 #include "platform/runtime/operator_channel.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/worker_pool.hpp"
+#include "platform/runtime/host_names.hpp"
 
 namespace cascata::fotosom {
 
@@ -129,7 +130,8 @@ void convertOne(Batch& batch, const std::string& picture, const std::string& sou
   rt::WorkerPool workers(workersEach);
   const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(runtime.clock().timeOfDayCs()));
   const fs::path name(soundName);
-  const std::string stem = (name.parent_path() / name.stem()).string();
+  // The command line names files as the host does; the program holds them as DOS did.
+  const std::string stem = rt::dosNameOf(name.parent_path() / name.stem());
   bool written = false;
   const int status = runtime.run([&] { written = writePictureSound(runtime, workers, grid, options.values, seed, stem); });
   if (status >= 128) {

@@ -16,6 +16,7 @@
 #include "politon/text_command.hpp"
 #include "politon/text_layout.hpp"
 #include "politon/unseen_sound.hpp"
+#include "platform/runtime/host_names.hpp"
 
 namespace cascata::politon {
 
@@ -107,7 +108,7 @@ int runTextJob(Pc& pc, const TextJob& job) {
   if (cli::CommandLine::isStandardOutput(job.output)) staged.emplace(extensionOf(job.kind));
   const std::string fileName = staged ? staged->fileName() : job.output;
   const fs::path name(fileName);
-  const std::int32_t rows = writeTextSound(pc.runtime, job.lines, job.kind, (name.parent_path() / name.stem()).string(), job.rateHz);
+  const std::int32_t rows = writeTextSound(pc.runtime, job.lines, job.kind, rt::dosNameOf(name.parent_path() / name.stem()), job.rateHz);
   if (staged) return staged->sendToStandardOutput("politon") ? 0 : 1;
   if (!job.quiet) {
     std::printf("%s: %d rows, %.1f s of sound\n", fileName.c_str(), rows,

@@ -12,6 +12,7 @@
 #include "riscotom/canvas_bitmap.hpp"
 #include "riscotom/tone_tables.hpp"
 #include "riscotom/unseen_save.hpp"
+#include "platform/runtime/host_names.hpp"
 
 namespace cascata::riscotom {
 
@@ -54,7 +55,7 @@ int runDrawingCommand(rt::Runtime& runtime, const DrawingCommand& command) {
     if (!decoded.ok()) return refuse(runtime, command.picture, decoded.refusal);
     canvas = canvasOf(*decoded.image, command.threshold);
   } else {
-    switch (readCanvasBitmap(runtime, command.picture, canvas)) {
+    switch (readCanvasBitmap(runtime, rt::dosNameOf(command.picture), canvas)) {
       case BitmapLoad::Missing: return refuse(runtime, command.picture, "there is no such file");
       case BitmapLoad::WrongFormat:
         return refuse(runtime, command.picture,
@@ -64,8 +65,10 @@ int runDrawingCommand(rt::Runtime& runtime, const DrawingCommand& command) {
   }
   const ToneTables tables =
       buildToneTables(runtime, command.seed.value_or(static_cast<std::uint64_t>(runtime.clock().timeOfDayCs())));
-  const std::optional<std::string> pictureName = command.importing ? std::optional(drawingName) : std::nullopt;
-  if (!writeDrawingFiles(runtime, tables, canvas, soundName, pictureName))
+  // The command line names files as the host does; the program holds them as DOS did.
+  const std::optional<std::string> pictureName =
+      command.importing ? std::optional(rt::dosNameOf(drawingName)) : std::nullopt;
+  if (!writeDrawingFiles(runtime, tables, canvas, rt::dosNameOf(soundName), pictureName))
     return refuse(runtime, command.picture,
                   command.importing ? "no pixel reaches the threshold " + std::to_string(command.threshold) +
                                           ": the drawing is all black (a lower --threshold takes darker pixels)"
@@ -73,7 +76,7 @@ int runDrawingCommand(rt::Runtime& runtime, const DrawingCommand& command) {
   if (!command.quiet) {
     const int rows = highestUsedRow(canvas);
     std::printf("%s: the drawing's %d rows, %d bytes\n", soundName.c_str(), rows, 4 + 2 * kRowSamples * rows);
-    if (pictureName) std::printf("%s: the drawing made of %s\n", pictureName->c_str(), command.picture.c_str());
+    if (pictureName) std::printf("%s: the drawing made of %s\n", drawingName.c_str(), command.picture.c_str());
     std::fflush(stdout);
   }
   return 0;

@@ -77,6 +77,18 @@ TEST_F(PictureBatchTest, ThePngOrBmpOfThePixelsTheScreensReadGivesTheirBytes) {
   EXPECT_NE(run.out.find("photo.wav: 96 x 24 from photo.png, 2.5 s\n"), std::string::npos) << run.out;
 }
 
+// Names on the command line are the host's own (UTF-8 here): an accented one is written as
+// the shell shows it, not as the code page 850 bytes the screens hold names in.
+TEST_F(PictureBatchTest, AccentedNamesOnTheCommandLineAreTheShellsNames) {
+  writeBmpOf("jo\u00e3o.bmp", img::test::manyColours(96, 24));
+  options.output = "a\u00e7\u00e3o.wav";
+  const BatchRun run = convert({"jo\u00e3o.bmp"}, options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::exists(fs::u8path("a\u00e7\u00e3o.wav")));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+  EXPECT_NE(run.out.find("a\u00e7\u00e3o.wav: 96 x 24 from jo\u00e3o.bmp"), std::string::npos) << run.out;
+}
+
 TEST_F(PictureBatchTest, APictureOutsideTheGridIsFittedOrWithNoFitRefused) {
   writeBytes("wide.png", img::test::pngFile(img::test::smooth(320, 100), {}));
   const BatchRun fitted = convert({"wide.png"}, options);
