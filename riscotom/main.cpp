@@ -1,7 +1,7 @@
-#include "riscotom/program_about.hpp"
 #include "platform/host/launch.hpp"
 #include "platform/runtime/operator_channel.hpp"
 #include "riscotom/drawing_command.hpp"
+#include "riscotom/program_about.hpp"
 #include "riscotom/riscotom_program.hpp"
 
 int main(int argc, char** argv) {
