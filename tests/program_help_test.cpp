@@ -72,9 +72,9 @@ TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsReadmeSection) {
   };
   const std::set<std::string> suite = {"97", "98", "99", "130, 143"};
   const Case cases[] = {
-      {fotosom::programAbout(), {"0", "2..103", "254"}},
+      {fotosom::programAbout(), {"0", "1", "2..103", "254"}},
       {politon::programAbout(), {"0", "1", "2", "3..103", "16", "254"}},
-      {riscotom::programAbout(), {"0", "2..103", "254"}},
+      {riscotom::programAbout(), {"0", "1", "2..103", "254"}},
       {assina::programAbout(), {"0", "1", "2", "3..103", "254"}},
       {live::programAbout(), {"0", "2", "254"}},
       {pinoscom::programAbout(), {"0"}},
