@@ -15,5 +15,7 @@ int main(int argc, char** argv) {
   if (auto status = line.parse(argc, argv)) return *status;
   if (!line.given()) return host::launchProgram(about, assina::runAssina);
   command.quiet = line.quiet();
-  return host::launchCommand(about, [&](Pc& pc) { return assina::runIdCommand(pc.runtime, command); });
+  // The command tells what it wrote in its own result lines.
+  return host::launchCommand(about, [&](Pc& pc) { return assina::runIdCommand(pc.runtime, command); },
+                             {.quiet = true});
 }

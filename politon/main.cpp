@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
     auto job = cascata::politon::jobOf(line, options);
     if (const int* status = std::get_if<int>(&job)) return *status;
     const auto& textJob = std::get<cascata::politon::TextJob>(job);
+    // The job tells what it wrote in its own result line.
+    const cascata::host::CommandRun run{
+        textJob.play ? cascata::host::CommandClock::Wall : cascata::host::CommandClock::Virtual, true, false};
     return cascata::host::launchCommand(
-        about, [&](cascata::Pc& pc) { return cascata::politon::runTextJob(pc, textJob); },
-        textJob.play ? cascata::host::CommandClock::Wall : cascata::host::CommandClock::Virtual);
+        about, [&](cascata::Pc& pc) { return cascata::politon::runTextJob(pc, textJob); }, run);
   }
   return cascata::host::launchProgram(about, cascata::politon::runPoliton);
 }

@@ -38,5 +38,7 @@ int main(int argc, char** argv) {
   if (!name.empty()) command.output = name;
   if (app.count("--seed")) command.seed = seed;
   command.quiet = line.quiet();
-  return host::launchCommand(about, [&](Pc& pc) { return riscotom::runDrawingCommand(pc.runtime, command); });
+  // The command tells what it wrote in its own result lines.
+  return host::launchCommand(about, [&](Pc& pc) { return riscotom::runDrawingCommand(pc.runtime, command); },
+                             {.quiet = true});
 }
