@@ -50,8 +50,8 @@ void CommandLine::addQuiet() {
 }
 
 std::string CommandLine::usageLine() const {
-  if (!takesArguments()) return "Usage: " + help_.name + "   (no arguments)  |  " + help_.name + " --help  |  --version";
-  return "Usage: " + help_.name + " " + help_.usages.front() + "   (" + help_.name + " --help tells more)";
+  const std::string usage = help_.usages.empty() ? "[OPTIONS]" : help_.usages.front();
+  return "Usage: " + help_.name + " " + usage + "   (" + help_.name + " --help tells more)";
 }
 
 std::optional<int> CommandLine::parse(int argc, const char* const* argv) {

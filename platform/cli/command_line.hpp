@@ -67,6 +67,7 @@ class CommandLine {
   const ProgramHelp& help() const { return help_; }
   // The whole --help text: purpose, usage, options, the sections and the closing paragraph.
   std::string helpText();
+  // The line a mistake is followed by: the program's main command line.
   std::string usageLine() const;
 
  private:

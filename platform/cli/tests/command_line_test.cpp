@@ -72,6 +72,15 @@ TEST(CommandLine, AMistakeIsOneLineThenTheUsageAnd98) {
     EXPECT_EQ(text.rfind("fotosom: ", 0), 0u) << text;
     EXPECT_NE(text.find("\nUsage: fotosom [OPTIONS] PICTURE..."), std::string::npos) << text;
   }
+  // A program that gave no usage of its own still gets one.
+  CommandLine bare({"politon", "turns text into a sound.", {}, {}, {}});
+  bool play = false;
+  bare.app().add_flag("--play", play, "play it");
+  const char* argv[] = {"politon", "--plya"};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(bare.parse(2, argv), kBadArgumentStatus);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("\nUsage: politon [OPTIONS]   (politon --help tells more)\n"),
+            std::string::npos);
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndSectionsAndVersionNamesTheSuite) {
