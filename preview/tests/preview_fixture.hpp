@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preview/picture.hpp"
+#include "preview/preview_file.hpp"
 #include "preview/sound.hpp"
 #include "preview/waterfall.hpp"
 #include "preview/waterfall_picture.hpp"
@@ -85,7 +86,7 @@ struct Drawn {
   }
 };
 
-inline Drawn drawn(const Sound& sound, const WaterfallView& view = {}, double rangeDb = 50) {
+inline Drawn drawn(const Sound& sound, const WaterfallView& view = {}, double rangeDb = PreviewOptions{}.rangeDb) {
   Drawn d;
   d.waterfall = computeWaterfall(sound, view);
   d.layout = layoutFor(d.waterfall.view.columns, d.waterfall.rows);

@@ -45,6 +45,8 @@ TEST(Waterfall, EachToneShowsInItsColumnAndTheNewestSoundIsOnTop) {
 
 double greyOf(const fotosom::testing::Rgb& rgb) { return (3.0 * rgb.red + 6.0 * rgb.green + rgb.blue) / 10 / 255; }
 
+constexpr int kPictureWidth = 80, kPictureHeight = 40;
+
 // A white wedge pointing down and a grey square beside its tip: upside down it matches little.
 fotosom::testing::Rgb wedgeAndSquare(int x, int y) {
   if (y >= 3 && y < 32 && std::abs(x - 44) < 34 - y) return {250, 250, 250};
@@ -52,37 +54,42 @@ fotosom::testing::Rgb wedgeAndSquare(int x, int y) {
   return {0, 0, 0};
 }
 
+// fotosom's sound of the picture, through its screens.
+Sound fotosomSound(int spectralWidthHz, int pixelMs) {
+  std::ofstream("FOTO.bmp", std::ios::binary) << [] {
+    const auto bytes = fotosom::testing::bmpBytes(kPictureWidth, kPictureHeight, wedgeAndSquare);
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  const std::string script = "key Enter\nkey Enter\ntype " + std::to_string(spectralWidthHz) + "\nkey Enter\ntype " +
+                             std::to_string(pixelMs) + "\nkey Enter\ntype FOTO\nkey Enter\nkey w\nkey Enter\n";
+  host::HeadlessSession session(script, "fotosom");
+  EXPECT_EQ(session.run([](Pc& pc) { fotosom::runConverter(pc); }), 0);
+  Sound sound;
+  std::string error;
+  EXPECT_TRUE(readSound("FOTO.wav", sound, error)) << error;
+  return sound;
+}
+
 // fotosom sends the picture's bottom row first; a receiving station's waterfall, newest at the
 // top, stands it upright.
 TEST(Waterfall, FotosomsSoundShowsItsPictureUpright) {
   test_support::TempFolder folder;
-  constexpr int kWidth = 80, kHeight = 40, kSpectralWidthHz = 1000, kPixelMs = 300;
-  std::ofstream("FOTO.bmp", std::ios::binary) << std::string(
-      [] {
-        const auto bytes = fotosom::testing::bmpBytes(kWidth, kHeight, wedgeAndSquare);
-        return std::string(bytes.begin(), bytes.end());
-      }());
-  const std::string script = "key Enter\nkey Enter\ntype " + std::to_string(kSpectralWidthHz) + "\nkey Enter\ntype " +
-                             std::to_string(kPixelMs) + "\nkey Enter\ntype FOTO\nkey Enter\nkey w\nkey Enter\n";
-  host::HeadlessSession session(script, "fotosom");
-  ASSERT_EQ(session.run([](Pc& pc) { fotosom::runConverter(pc); }), 0);
-  Sound sound;
-  std::string error;
-  ASSERT_TRUE(readSound("FOTO.wav", sound, error)) << error;
-
+  constexpr int kSpectralWidthHz = 1000, kPixelMs = 300;
+  const Sound sound = fotosomSound(kSpectralWidthHz, kPixelMs);
   // Row r of the picture (1 at the bottom) sounds fully at r segments from the start; its
   // cell spans half a segment either side. Column c sounds 0.547 % above its nominal tone.
   const double segmentSeconds = 11.0 * kPixelMs / 11025;
-  const double stepHz = kSpectralWidthHz / (kWidth - 1.0), lowHz = 1500 - kSpectralWidthHz / 2.0;
+  const double stepHz = kSpectralWidthHz / (kPictureWidth - 1.0), lowHz = 1500 - kSpectralWidthHz / 2.0;
   const double tuning = 11025.0 / (255 * 43);
   const Drawn d = drawn(sound);
-  const std::vector<double> cells = d.cells((lowHz - stepHz / 2) * tuning, (lowHz + kSpectralWidthHz + stepHz / 2) * tuning,
-                                            0.5 * segmentSeconds, (kHeight + 0.5) * segmentSeconds, kWidth, kHeight);
+  const std::vector<double> cells =
+      d.cells((lowHz - stepHz / 2) * tuning, (lowHz + kSpectralWidthHz + stepHz / 2) * tuning, 0.5 * segmentSeconds,
+              (kPictureHeight + 0.5) * segmentSeconds, kPictureWidth, kPictureHeight);
   std::vector<double> picture;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) picture.push_back(greyOf(wedgeAndSquare(x, y)));
+  for (int y = 0; y < kPictureHeight; ++y)
+    for (int x = 0; x < kPictureWidth; ++x) picture.push_back(greyOf(wedgeAndSquare(x, y)));
   EXPECT_GT(correlation(cells, picture), 0.9);
-  EXPECT_LT(correlation(cells, flipped(picture, kWidth)), 0.5);
+  EXPECT_LT(correlation(cells, flipped(picture, kPictureWidth)), 0.5);
 }
 
 // politon types line 1 lowest and sends it first; the preview shows the lines as politon's
