@@ -84,8 +84,15 @@ std::string CommandLine::helpText() {
   addQuiet();
   const std::string& name = help_.name;
   std::string text = wrapped(name + ": " + help_.purpose) + "\n";
-  text += "Usage: " + name + "   (no arguments: the program's screens; start it in the folder of its files)\n";
-  for (const std::string& usage : help_.usages) text += "       " + name + " " + usage + "\n";
+  std::string lead = "Usage: ";
+  if (help_.screens) {
+    text += lead + name + "   (no arguments: the program's screens; start it in the folder of its files)\n";
+    lead = "       ";
+  }
+  for (const std::string& usage : help_.usages) {
+    text += lead + name + " " + usage + "\n";
+    lead = "       ";
+  }
   text += "       " + name + " --help | --version\n";
 
   std::vector<HelpEntry> options, arguments;

@@ -26,6 +26,7 @@ struct ProgramHelp {
   std::vector<std::string> usages;  // what follows the name on a usage line, the main one first
   std::vector<HelpSection> sections;
   std::string closing;  // a last paragraph: where to read more
+  bool screens = true;  // started without arguments the program shows its screens
 };
 
 // The suite's one command line. Every program spells its options the same way: GNU long
