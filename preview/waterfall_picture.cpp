@@ -42,12 +42,12 @@ void drawFrequencyScale(const Waterfall& waterfall, const PictureLayout& layout,
     const int x = layout.plotLeft + static_cast<int>(std::lround((hz - view.lowHz) / hzPerPixel));
     picture.fill(x, layout.plotTop - kTick - 1, 1, kTick, kScaleInk);
     const std::string label = number(hz);
-    const int left = std::clamp(x - textWidth(label) / 2, layout.plotLeft - kGlyphWidth,
+    const int left = std::clamp(x - textWidth(label) / 2, layout.plotLeft - kGlyphWidth - kGlyphWidth / 2,
                                 layout.plotLeft + layout.plotWidth - textWidth(label) + kGlyphWidth);
     drawText(picture, left, layout.plotTop - kTick - 2 - kGlyphHeight, label, kScaleInk);
   }
-  drawText(picture, layout.plotLeft - 2 * kGlyphWidth - kTick - 4, layout.plotTop - kTick - 2 - kGlyphHeight, "Hz",
-           kScaleInk);
+  // Clear of the first label, which may reach a glyph and a half left of the plot.
+  drawText(picture, layout.plotLeft - 4 * kGlyphWidth, layout.plotTop - kTick - 2 - kGlyphHeight, "Hz", kScaleInk);
 }
 
 void drawTimeScale(const Waterfall& waterfall, int arrivedRows, const PictureLayout& layout, Picture& picture) {

@@ -20,13 +20,11 @@ fi
 demo="$root/examples/out"
 mkdir -p "$demo"
 cd "$demo"
-rm -f px0aaa.wav fotosom-final.png px0aaa-spectrogram.png
+rm -f px0aaa.wav fotosom-final.png px0aaa-preview.png
 cp "$root/examples/px0aaa.bmp" .
 CASCATA_DISPLAY=headless CASCATA_SCRIPT="$root/examples/fotosom-demo.script" "$fotosom"
 echo "fotosom (headless demo) converted $demo/px0aaa.bmp:"
 echo "  sound file:          $demo/px0aaa.wav   (play it with: play $demo/px0aaa.wav)"
 echo "  final screen:        $demo/fotosom-final.png"
-if command -v sox >/dev/null 2>&1; then
-  sox px0aaa.wav -n spectrogram -o px0aaa-spectrogram.png
-  echo "  its spectrogram:     $demo/px0aaa-spectrogram.png (time runs to the right)"
-fi
+"$(dirname "$fotosom")/cascata" preview px0aaa.wav --rows-per-second 22.5 --quiet -o px0aaa-preview.png
+echo "  its waterfall:       $demo/px0aaa-preview.png"
