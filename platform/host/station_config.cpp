@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/host/audio/sound_devices.hpp"
 #include "platform/host/backend_table.hpp"
 
 namespace cascata::host {
@@ -113,6 +115,31 @@ void readScript(const Environment& environment, CheckedStationConfig& checked) {
     checked.config.script = std::move(parsed.commands);
 }
 
+// The devices chosen by name, looked up only where a name is given and the sound device may
+// be used: listing them starts the sound server's client.
+void readSoundDevices(const Environment& environment, CheckedStationConfig& checked) {
+  const std::string playback = environment(kAudioDeviceVariable), capture = environment(kAudioInputDeviceVariable);
+  AudioSettings& audio = checked.config.audio;
+  const std::vector<std::string> backends = splitList(audio.backends);
+  const bool deviceUsed = backends.empty() || std::find(backends.begin(), backends.end(), "device") != backends.end();
+  if ((playback.empty() && capture.empty()) || !deviceUsed) return;
+  SoundDevices devices;
+  std::string reason;
+  if (!listSoundDevices(devices, reason)) {
+    const char* variable = playback.empty() ? kAudioInputDeviceVariable : kAudioDeviceVariable;
+    checked.problems.push_back(std::string(variable) + ": no sound devices to choose from: " + reason);
+    return;
+  }
+  auto choose = [&](const char* variable, const std::string& text, bool isCapture, std::string& chosen) {
+    if (text.empty()) return;
+    std::string problem;
+    chosen = deviceNamed(isCapture ? devices.capture : devices.playback, text, isCapture, problem);
+    if (!problem.empty()) checked.problems.push_back(std::string(variable) + ": \"" + text + "\" " + problem);
+  };
+  choose(kAudioDeviceVariable, playback, false, audio.playbackDevice);
+  choose(kAudioInputDeviceVariable, capture, true, audio.captureDevice);
+}
+
 void readAudio(const Environment& environment, CheckedStationConfig& checked) {
   AudioSettings& audio = checked.config.audio;
   if (const std::string list = environment(kAudioVariable); !list.empty()) {
@@ -124,6 +151,7 @@ void readAudio(const Environment& environment, CheckedStationConfig& checked) {
         audio.backends += (audio.backends.empty() ? "" : ",") + std::string(entry->name);
     }
   }
+  readSoundDevices(environment, checked);
   audio.inputPath = environment("CASCATA_AUDIO_IN");
   audio.outputPath = environment("CASCATA_AUDIO_OUT");
   if (std::string problem = audio.inputPath.empty() ? "" : inputProblem(audio.inputPath); !problem.empty())

@@ -24,6 +24,9 @@ struct AudioSettings {
   std::string backends;    // CASCATA_AUDIO: names tried in order; empty means device, then null
   std::string inputPath;   // CASCATA_AUDIO_IN: the line input for wav
   std::string outputPath;  // CASCATA_AUDIO_OUT: where wav writes the playback
+  // The sound device's own names for the devices CASCATA_AUDIO_DEVICE and
+  // CASCATA_AUDIO_INPUT_DEVICE chose; empty for the default ones.
+  std::string playbackDevice, captureDevice;
   // On the wall clock a sound device sets the card's pace; on the virtual clock the card does.
   bool wallClock = true;
 };

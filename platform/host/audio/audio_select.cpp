@@ -27,7 +27,7 @@ std::span<const AudioBackendEntry> audioBackendTable() {
   static const std::array<AudioBackendEntry, 3> table = {{
       {"device", "the host's sound device (SDL2)",
        [](const AudioSettings& settings, std::string& reason) -> std::unique_ptr<AudioBackend> {
-         return SdlAudio::open(settings.wallClock, reason);
+         return SdlAudio::open(settings.wallClock, reason, settings.playbackDevice, settings.captureDevice);
        },
        false},
       {"wav", "CASCATA_AUDIO_IN as line input, playback into CASCATA_AUDIO_OUT",

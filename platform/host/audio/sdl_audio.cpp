@@ -28,7 +28,8 @@ std::span<std::int16_t> samplesIn(Uint8* stream, int lengthBytes) {
 }
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
+std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason, std::string playbackDevice,
+                                         std::string captureDevice) {
   if (loadSdl(reason) == nullptr) {
     reason = "device: " + reason;
     return nullptr;
@@ -47,7 +48,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool wallClock, std::string& reason) {
     reason = "device: no audio driver";
     return nullptr;
   }
-  return std::unique_ptr<SdlAudio>(new SdlAudio(wallClock));
+  return std::unique_ptr<SdlAudio>(new SdlAudio(wallClock, std::move(playbackDevice), std::move(captureDevice)));
 }
 
 SdlAudio::~SdlAudio() {
@@ -69,7 +70,9 @@ SDL_AudioDeviceID SdlAudio::openDevice(bool isCapture, int rateHz, std::size_t& 
   SDL_AudioDeviceID device = 0;
   {
     QuietStderr quiet;
-    device = sdl().OpenAudioDevice(nullptr, isCapture ? 1 : 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const std::string& name = isCapture ? captureDeviceName_ : playbackDeviceName_;
+    device = sdl().OpenAudioDevice(name.empty() ? nullptr : name.c_str(), isCapture ? 1 : 0, &wanted, &obtained,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   }
   deviceRateHz = obtained.freq > 0 ? obtained.freq : rateHz;
   bufferSamples = static_cast<std::size_t>(

@@ -23,7 +23,9 @@ namespace cascata::host {
 // keeps its own pace and the device plays and records what it can.
 class SdlAudio final : public AudioBackend {
  public:
-  static std::unique_ptr<SdlAudio> open(bool wallClock, std::string& reason);
+  // The devices named, or SDL's default ones where a name is empty.
+  static std::unique_ptr<SdlAudio> open(bool wallClock, std::string& reason, std::string playbackDevice = {},
+                                        std::string captureDevice = {});
   ~SdlAudio() override;
 
   std::string name() const override { return "device"; }
@@ -39,7 +41,8 @@ class SdlAudio final : public AudioBackend {
   std::string stallReport() const override;
 
  private:
-  explicit SdlAudio(bool wallClock) : wallClock_(wallClock) {}
+  SdlAudio(bool wallClock, std::string playbackDevice, std::string captureDevice)
+      : wallClock_(wallClock), playbackDeviceName_(std::move(playbackDevice)), captureDeviceName_(std::move(captureDevice)) {}
   // bufferSamples: what the device takes at once, counted at the card's rate.
   SDL_AudioDeviceID openDevice(bool isCapture, int rateHz, std::size_t& bufferSamples, int& deviceRateHz);
   void startPlayback(int rateHz);
@@ -54,6 +57,7 @@ class SdlAudio final : public AudioBackend {
   static void takeFromDevice(void* self, Uint8* stream, int lengthBytes);
 
   bool wallClock_;
+  std::string playbackDeviceName_, captureDeviceName_;
   SDL_AudioDeviceID playbackDevice_ = 0, captureDevice_ = 0;
   int playbackRateHz_ = 0, captureRateHz_ = 0;  // the card's
   int playbackDeviceRateHz_ = 0, captureDeviceRateHz_ = 0;

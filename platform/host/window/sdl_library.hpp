@@ -8,7 +8,7 @@ namespace cascata::host {
 #define CASCATA_SDL_FUNCTIONS(X)                                                                             \
   X(UpperBlitScaled) X(CloseAudioDevice) X(ConvertPixels) X(CreateRGBSurfaceWithFormat) X(CreateWindow)      \
   X(Delay) X(DestroyWindow) X(FillRect) X(FlushEvents) X(FreeSurface) X(GetCurrentAudioDriver) X(GetCurrentVideoDriver)     \
-  X(GetDisplayUsableBounds) X(GetError) X(GetHint) X(GetTicks) X(GetWindowSizeInPixels) X(GetWindowSurface)  \
+  X(GetAudioDeviceName) X(GetDisplayUsableBounds) X(GetError) X(GetNumAudioDevices) X(GetHint) X(GetTicks) X(GetWindowSizeInPixels) X(GetWindowSurface)  \
   X(InitSubSystem) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QuitSubSystem) X(SetHint) \
   X(SetWindowTitle) X(ShowCursor) X(ShowSimpleMessageBox) X(SoftStretchLinear) X(StartTextInput) X(UpdateWindowSurface)        \
   X(UpdateWindowSurfaceRects) X(WaitEventTimeout)
