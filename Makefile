@@ -41,7 +41,7 @@ sanitize: deps
 # The six programs for 64-bit Windows, cross-built with mingw-w64 into build-windows/ and packed
 # into build-windows/cascata-windows.zip; the libraries they link are built once into
 # build-windows/deps/. The font generator of the Linux build makes the font tables.
-WINDOWS_PROGRAMS = fotosom politon riscotom assina politon-live pinoscom cascata-keyer
+WINDOWS_PROGRAMS = fotosom politon riscotom assina politon-live pinoscom cascata cascata-keyer
 windows: build
 	@CASCATA_WINDOWS=1 ./tools/install-deps.sh
 	@./tools/windows/build-deps.sh build-windows $(JOBS)
