@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize install clean windows test-windows
+.PHONY: all deps build run test bench sanitize install deb test-deb clean windows test-windows
 
 all: build
 
@@ -30,6 +30,21 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package build-deb/cascata_VERSION_amd64.deb, from a build of its own that
+# links Debian's shared libraries, checked by lintian; test-deb installs it with apt-get, runs
+# it and removes it again (as root, on a machine where that may be done: CI's).
+deb:
+	@CASCATA_DEB=1 ./tools/install-deps.sh
+	@cmake -S . -B build-deb $(call generator,build-deb) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASCATA_STATIC_LIBRARIES=OFF >/dev/null
+	@cmake --build build-deb -j $(JOBS) --target packaged
+	@rm -f build-deb/cascata_*.deb
+	@cd build-deb && cpack -G DEB >/dev/null
+	@lintian --fail-on error build-deb/cascata_*.deb
+	@echo "$$(ls build-deb/cascata_*.deb): lintian reports no error"
+
+test-deb: deb
+	@./tools/debian/install-test.sh build-deb/cascata_*.deb
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

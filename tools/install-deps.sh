@@ -5,6 +5,8 @@ packages="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev zl
 libsdl2-dev libpng-dev libjpeg62-turbo-dev libserialport-dev hershey-fonts-data console-data xvfb
 xauth sox libhamlib-utils libsoxr-dev libsndfile1-dev libfftw3-dev xdotool x11-utils libcli11-dev"
 [ "${CASCATA_FUZZ:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
+# The Debian package: CPack's dependency look-up and the package checker.
+[ "${CASCATA_DEB:-}" = 1 ] && packages="$packages dpkg-dev lintian"
 # The Windows build: the cross compilers, apt's source unpacking, Wine for its tests (pgrep
 # finds a program under test by its path).
 [ "${CASCATA_WINDOWS:-}" = 1 ] && packages="$packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
