@@ -7,8 +7,8 @@ void addIdOptions(CLI::App& command, stationid::StationId& id) {
       .add_option_function<std::string>(
           "--id-mode",
           [&id](const std::string& text) {
-            if (!stationid::parseIdMode(text, id.mode))
-              throw CLI::ValidationError("--id-mode", "\"" + text + "\" " + std::string(stationid::kIdModeTakes));
+            if (!host::parseIdMode(text, id.mode))
+              throw CLI::ValidationError("--id-mode", "\"" + text + "\" " + std::string(host::kIdModeTakes));
           },
           "cw (the default), waterfall (the call sign as politon's text) or both")
       ->type_name("MODE");
@@ -23,7 +23,7 @@ void addIdOptions(CLI::App& command, stationid::StationId& id) {
 CLI::Validator callSignCheck() {
   return CLI::Validator(
       [](std::string& call) {
-        const std::string problem = stationid::callSignProblem(call);
+        const std::string problem = host::callSignProblem(call);
         return problem.empty() ? std::string() : "the call sign \"" + call + "\" " + problem;
       },
       "CALL");

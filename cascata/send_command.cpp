@@ -66,7 +66,7 @@ int runSendCommand(int argc, const char* const* argv) {
   if (files.empty() && call.empty()) {
     return mistake(line, "no files to send and no --id");
   }
-  const host::CheckedStationConfig checked = host::readStationConfig(host::processEnvironment());
+  const host::CheckedStationConfig checked = host::readStationConfig(host::processEnvironment(), {}, {.soundCard = true, .serialPorts = true});
   for (const std::string& problem : checked.problems) rt::tellOperator(problem);
   if (!checked.problems.empty()) return cli::kBadArgumentStatus;
   const host::StationConfig& config = checked.config;

@@ -29,7 +29,7 @@ constexpr const char* kCredits = "Cascata: PX0AAA, radio amador, 2026";
 // Everything one run holds; the driver is made first so that its exit handler is on the
 // chain before anything can start the card.
 struct LiveRun {
-  explicit LiveRun(Pc& pcOfRun)
+  LiveRun(Pc& pcOfRun, const host::IdentificationSettings& id)
       : pc(pcOfRun),
         sb(pc.machine),
         xms(pc.machine),
@@ -40,7 +40,8 @@ struct LiveRun {
         edit(pc.graphics),
         ptt(pc),
         capture(pc.machine, sb, xms, blockBuffer),
-        transmitter(pc, sb, xms, blockBuffer, tables, edit, ptt, imageBuffer) {}
+        identification(id),
+        transmitter(pc, sb, xms, blockBuffer, tables, edit, ptt, imageBuffer, &identification) {}
 
   Pc& pc;
   sounddrv::SbDriver sb;
@@ -52,6 +53,7 @@ struct LiveRun {
   EditWindow edit;
   PttPort ptt;
   FrameCapture capture;
+  TxIdentification identification;
   Transmitter transmitter;
   FftData fftData{};
   bool soundWorks = true;
@@ -167,8 +169,10 @@ void turn(LiveRun& run) {
 
 }  // namespace
 
-void runPolitonLive(Pc& pc) {
-  LiveRun run(pc);
+void runPolitonLive(Pc& pc) { runPolitonLiveWithId(pc, {}); }
+
+void runPolitonLiveWithId(Pc& pc, const host::IdentificationSettings& id) {
+  LiveRun run(pc, id);
   startUp(run);
   if (pc.devices.soundDeviceMissing()) loseSound(run, kNoSoundDevice);
   do {

@@ -7,7 +7,7 @@ const host::ProgramAbout& programAbout() {
       "politon-live",
       "a live station: a waterfall receiver, typed text sent as tones, the transmitter keyed on a serial port.",
       {},
-      {.soundCard = true, .serialPorts = true},
+      {.soundCard = true, .serialPorts = true, .identifies = true},
       {
       {"0", "the operator ended with Esc"},
       {"2", "extended memory or the sound card's buffer is short"},

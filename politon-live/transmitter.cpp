@@ -36,8 +36,9 @@ class SuspensionStopsSound {
 }  // namespace
 
 Transmitter::Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer,
-                         const LiveTables& tables, EditWindow& edit, PttPort& ptt, std::vector<std::uint8_t>& imageBuffer)
-    : pc_(pc), sb_(sb), xms_(xms), ptt_(ptt), screen_(pc.graphics, edit, imageBuffer), synthesis_(tables),
+                         const LiveTables& tables, EditWindow& edit, PttPort& ptt, std::vector<std::uint8_t>& imageBuffer,
+                         TxIdentification* identification)
+    : pc_(pc), sb_(sb), xms_(xms), ptt_(ptt), identification_(identification), screen_(pc.graphics, edit, imageBuffer), synthesis_(tables),
       staging_(pc.machine, xms, blockBuffer) {}
 
 Transmitter::End Transmitter::ReadEditWindow(std::int32_t rows) {
@@ -53,14 +54,18 @@ Transmitter::End Transmitter::Transmit(std::int32_t rows) {
   soundOutputMissing = false;
   suspended = false;
   PlayTotal = kRowSamples * rows;
+  // The station's ID, when one is due, follows the last row at once, under the same keying.
+  const std::span<const std::int16_t> id =
+      identification_ ? identification_->dueAt(pc_.runtime.clock().nowUs()) : std::span<const std::int16_t>{};
+  soundSamples = PlayTotal + (id.empty() ? 0 : static_cast<std::int32_t>(id.size() + kIdTailSamples));
   sounddrv::XmsBlock block(xms_);
-  const std::uint16_t sizeKb = transmitBlockKb(rows);
+  const std::uint16_t sizeKb = transmitBlockKb(rows, id.size());
   if (!block.allocate(sizeKb)) reportShortage(sizeKb);
 
   TxAmp = 40000.0 / (window_.MaxTones + 16);
   const std::span<const float> sums = synthesis_.sumRows(window_, rows);
   screen_.drawLevelChart(sums, TxAmp);
-  staging_.stage(sums, TxAmp, block);
+  staging_.stage(sums, TxAmp, block, id);
 
   sounddrv::BlockPlayback playback(pc_.machine, sb_, xms_);
   End end = End::NotStarted;
@@ -70,6 +75,7 @@ Transmitter::End Transmitter::Transmit(std::int32_t rows) {
   } else {
     screen_.showSending();
     end = send(playback, block);
+    if (end == End::Sent && !id.empty()) identification_->sent(pc_.runtime.clock().nowUs());
   }
   screen_.showReceiving();
   playback.StopPlayback(block);
@@ -79,7 +85,7 @@ Transmitter::End Transmitter::Transmit(std::int32_t rows) {
 }
 
 Transmitter::End Transmitter::send(sounddrv::BlockPlayback& playback, const sounddrv::XmsBlock& block) {
-  if (!playback.load(block, PlayTotal, kRateHz)) {
+  if (!playback.load(block, soundSamples, kRateHz)) {
     cardFailed = true;
     return End::NotStarted;
   }
@@ -92,7 +98,7 @@ Transmitter::End Transmitter::send(sounddrv::BlockPlayback& playback, const soun
   ptt_.PttOn();
   // Suspended while the serial service raised the lines: abandoned before any sound.
   if (suspended) return End::Aborted;
-  sbStartCount = PlayTotal - kStopBeforeEnd;
+  sbStartCount = soundSamples - kStopBeforeEnd;
   playback.start(sbStartCount);
   return play();
 }

@@ -6,6 +6,7 @@
 #include "politon-live/block_buffer.hpp"
 #include "politon-live/live_tables.hpp"
 #include "politon-live/tx_screen.hpp"
+#include "politon-live/tx_identification.hpp"
 #include "politon-live/tx_staging.hpp"
 #include "politon-live/tx_synthesis.hpp"
 #include "politon-live/tx_window.hpp"
@@ -32,7 +33,8 @@ class Transmitter {
   };
 
   Transmitter(Pc& pc, sounddrv::SbDriver& sb, sounddrv::XmsStore& xms, BlockBuffer& blockBuffer,
-              const LiveTables& tables, EditWindow& edit, PttPort& ptt, std::vector<std::uint8_t>& imageBuffer);
+              const LiveTables& tables, EditWindow& edit, PttPort& ptt, std::vector<std::uint8_t>& imageBuffer,
+              TxIdentification* identification = nullptr);
   Transmitter(const Transmitter&) = delete;
   Transmitter& operator=(const Transmitter&) = delete;
 
@@ -55,6 +57,8 @@ class Transmitter {
   double TxAmp = 0;
   std::int32_t PlayTotal = 0;
   std::int32_t sbStartCount = 0;
+  // What the card plays: PlayTotal samples, and the ID with its silence when one ends it.
+  std::int32_t soundSamples = 0;
 
  private:
   End Transmit(std::int32_t rows);
@@ -68,6 +72,7 @@ class Transmitter {
   sounddrv::SbDriver& sb_;
   sounddrv::XmsStore& xms_;
   PttPort& ptt_;
+  TxIdentification* identification_;
   TxWindow window_;
   TxScreen screen_;
   TxSynthesis synthesis_;

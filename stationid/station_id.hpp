@@ -2,25 +2,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/host/environment.hpp"
+#include "platform/host/identification_settings.hpp"
 #include "stationid/morse.hpp"
 
 namespace cascata::stationid {
 
-// How the station identifies itself: in CW, as its call sign on the waterfall, or both (the
-// waterfall first, the CW last, as the rules ask for it at the end).
-enum class IdMode { Cw, Waterfall, Both };
+using host::IdMode;
 
-bool parseIdMode(std::string_view text, IdMode& mode);
-inline constexpr std::string_view kIdModeTakes = "is none of cw, waterfall, both";
-
-// A call sign both forms can send: 1 to 10 letters, digits and '/', as stations sign
-// ("PY2XYZ", "PY2XYZ/P"). Empty when it is one, else what is wrong with it.
-std::string callSignProblem(std::string_view call);
-
+// A station's ID as it is sent: the call sign, its form, and the CW's speed and tone.
 struct StationId {
   std::string call;
   IdMode mode = IdMode::Cw;
@@ -42,22 +33,5 @@ class IdSchedule {
   std::int64_t intervalUs_;
   std::optional<std::int64_t> lastUs_;
 };
-
-inline constexpr int kDefaultIdEveryMinutes = 10;
-
-// CASCATA_ID_CALL, CASCATA_ID_MODE and CASCATA_ID_EVERY (whole minutes) for a program that
-// identifies the station after its transmissions.
-struct IdSettings {
-  std::optional<StationId> id;  // none without CASCATA_ID_CALL: nothing is sent
-  std::int64_t everyUs = std::int64_t{kDefaultIdEveryMinutes} * 60'000'000;
-};
-
-struct CheckedIdSettings {
-  IdSettings settings;
-  // One line per variable that cannot be used, naming it, its value and what it takes.
-  std::vector<std::string> problems;
-};
-
-CheckedIdSettings readIdSettings(const host::Environment& environment);
 
 }  // namespace cascata::stationid

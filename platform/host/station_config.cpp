@@ -209,6 +209,7 @@ CheckedStationConfig readStationConfig(const Environment& environment, const Pro
     readSetting(environment, "CASCATA_XMS_KB", dev::parseXmsSetting, dev::kXmsSettingTakes, devices.xmsKb, checked);
   }
   if (use.serialPorts) readSerial(environment, checked);
+  if (use.identifies) checked.config.identification = readIdentification(environment, checked.problems);
   return checked;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/host/display_table.hpp"
 #include "platform/host/environment.hpp"
 #include "platform/host/headless/script.hpp"
+#include "platform/host/identification_settings.hpp"
 #include "platform/host/serial/serial_backend.hpp"
 #include "platform/host/station_variables.hpp"
 
@@ -20,6 +21,7 @@ struct StationConfig {
   SerialSettings serial;                      // CASCATA_COM1..CASCATA_COM4, CASCATA_SERIAL_TRACE
   dev::DevicesConfig devices;                 // CASCATA_SOUND_CARD, CASCATA_XMS_KB; a UART where a COMn is wired
   bool keepWindow = true;                     // CASCATA_KEEP_WINDOW: a window stays on the last text page
+  IdentificationSettings identification;      // CASCATA_ID_CALL, _MODE and _EVERY
 };
 
 struct CheckedStationConfig {

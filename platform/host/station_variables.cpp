@@ -42,6 +42,11 @@ constexpr std::array kVariables = {
                     StationPart::SerialPorts},
     StationVariable{"CASCATA_SERIAL_TRACE", "a file recording every change of the ports' control lines",
                     StationPart::SerialPorts},
+    StationVariable{"CASCATA_ID_CALL", "the station's call sign, sent as its ID after a transmission",
+                    StationPart::Identification},
+    StationVariable{"CASCATA_ID_MODE", "the ID as cw, waterfall or both", StationPart::Identification},
+    StationVariable{"CASCATA_ID_EVERY", "minutes after which a transmission ends with the ID again (10)",
+                    StationPart::Identification},
 };
 
 // How many single-character edits turn one name into the other.
@@ -69,6 +74,7 @@ bool usesPart(const StationUse& use, StationPart part) {
     case StationPart::Display: return true;
     case StationPart::SoundCard: return use.soundCard;
     case StationPart::SerialPorts: return use.serialPorts;
+    case StationPart::Identification: return use.identifies;
   }
   return false;
 }

@@ -12,11 +12,12 @@ namespace cascata::host {
 struct StationUse {
   bool soundCard = false;
   bool serialPorts = false;
+  bool identifies = false;  // sends the station's ID after its transmissions
 };
 
-inline constexpr StationUse kWholeStation{true, true};
+inline constexpr StationUse kWholeStation{true, true, true};
 
-enum class StationPart { Display, SoundCard, SerialPorts };
+enum class StationPart { Display, SoundCard, SerialPorts, Identification };
 
 struct StationVariable {
   const char* name;
