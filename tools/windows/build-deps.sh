@@ -13,10 +13,19 @@ mkdir -p "$prefix" "$cache/stamps"
 # In the order they need each other: libsndfile reads FLAC (and, built with it, Ogg Vorbis and
 # Opus), so the Xiph codecs come first.
 wanted="zlib libpng1.6 libjpeg-turbo libsdl2 googletest libsoxr libogg flac libvorbis opus libsndfile fftw3"
+# A library's stamp holds the digest of its recipe below, so that a recipe changed (a flag
+# added) builds that library again in a cache made before, where the old one would link on.
+recipe() { sed -n "/^      $1)\$/,/;;\$/p" "$here/build-deps.sh" | sha256sum | cut -c1-16; }
 missing=""
-for package in $wanted; do [ -f "$cache/stamps/$package" ] || missing="$missing $package"; done
+for package in $wanted; do
+  [ "$(cat "$cache/stamps/$package" 2>/dev/null)" = "$(recipe "$package")" ] || missing="$missing $package"
+done
 [ -z "$missing" ] && exit 0
 echo "Building for Windows:$missing"
+# Each from a fresh unpack: objects and CMake caches of an earlier build keep its flags.
+for package in $missing; do
+  find "$cache/sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" -exec rm -rf {} +
+done
 
 # shellcheck disable=SC2086
 "$here/fetch-sources.sh" "$cache/apt" "$cache/sources" $missing >"$cache/fetch.log" 2>&1 ||
@@ -95,5 +104,5 @@ for package in $missing; do
         make -j "$jobs" && make install ;;
     esac
   ) >>"$log" 2>&1 || { tail -n 40 "$log"; echo "Building $package failed; the whole log is $log"; exit 1; }
-  touch "$cache/stamps/$package"
+  recipe "$package" >"$cache/stamps/$package"
 done
