@@ -12,6 +12,8 @@
 #include "platform/runtime/operator_channel.hpp"
 #include "platform/runtime/process_list.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "preview/preview_options.hpp"
+#include "soundfile/sound_file_format.hpp"
 
 namespace cascata::assina {
 
@@ -47,6 +49,9 @@ void printLine(const std::string& line) {
 int runIdCommand(rt::Runtime& runtime, const IdCommand& command) {
   const std::string name = runtime.programName();
   std::error_code error;
+  // Named from where assina was started, before it goes into MMSSTV's folder.
+  const std::optional<std::filesystem::path> previewName =
+      command.preview ? std::optional(std::filesystem::absolute(*command.preview)) : std::nullopt;
   std::filesystem::current_path(command.folder, error);
   if (error) {
     rt::tellOperator(name + ": " + inQuotes(command.folder) + ": " + error.message());
@@ -81,6 +86,16 @@ int runIdCommand(rt::Runtime& runtime, const IdCommand& command) {
   }
   checkFilesReplaceable(runtime);
   writeIdFiles(runtime, work, picture, makeSineTable());
+  if (previewName) {
+    // The ID's proportions: its columns' spacing in Hz over a row's two passes of 1360 samples.
+    constexpr double kColumnHz = (2470.5 - 1264.0) / (kPictureColumns - 1);
+    constexpr double kRowSeconds = 2.0 * 1360 / soundfile::kSampleRateHz;
+    std::string failure;
+    if (!preview::writeGeneratedPreview(kIdSoundFileName, *previewName, kColumnHz / kRowSeconds, failure)) {
+      rt::tellOperator(name + ": " + previewName->string() + ": " + failure);
+      return kRefusedStatus;
+    }
+  }
   if (!command.quiet) {
     printLine(std::string(kIdSoundFileName) + ": the ID of " + work.settings.callSign + " at level " +
               std::to_string(work.settings.outputLevel));

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace cascata::rt {
@@ -14,6 +15,7 @@ struct IdCommand {
   std::string folder = ".";  // MMSSTV's
   bool dryRun = false;       // tell what would change, write nothing
   bool quiet = false;        // no result lines
+  std::optional<std::string> preview = std::nullopt;  // the waterfall picture of the ID, when asked
 };
 
 // The work of the screens without them, in MMSSTV's folder: the settings taken with the same
@@ -21,7 +23,8 @@ struct IdCommand {
 // order, a result line for each on standard output. A dry run gives the lines of "mmsstv.ini"
 // that would change instead. A refusal is one line on standard error and kRefusedStatus; the
 // run must be inside runtime.run, since an I/O failure ends it with the run-time's report.
-// The current directory is the folder afterwards.
+// The current directory is the folder afterwards. A preview that cannot be drawn is one line
+// and kRefusedStatus, the files written standing.
 int runIdCommand(rt::Runtime& runtime, const IdCommand& command);
 
 }  // namespace cascata::assina

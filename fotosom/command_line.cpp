@@ -9,6 +9,7 @@
 #include "platform/cli/progress_bar.hpp"
 #include "platform/cli/staged_output.hpp"
 #include "platform/runtime/operator_channel.hpp"
+#include "preview/preview_options.hpp"
 
 namespace cascata::fotosom {
 
@@ -60,6 +61,8 @@ void addOptions(cli::CommandLine& line, CommandOptions& options) {
                  "the seed of the columns' small random offsets: the time of day in hundredths of a second the "
                  "screens would read (default 4320000, noon, as a scripted run of the screens starts)")
       ->type_name("N");
+  preview::addPreviewOption(app, options.preview)
+      ->description("also draw the sound of the one picture given as a receiving station's waterfall shows it, as a PNG");
   line.addOutput("the sound file (.wav or .mmv) of the one picture given, - for standard output");
   app.add_option("pictures", options.pictures, "PNG, JPEG or BMP pictures, each to its own sound")
       ->type_name("PICTURE...")
@@ -81,6 +84,10 @@ int runCommand(cli::CommandLine& line, CommandOptions& options) {
       if (kind && *kind != *named) return mistake(line, "the output " + output + " is not of --format " + options.format);
       kind = named;
     }
+  }
+  if (!options.preview.empty()) {
+    if (options.pictures.size() > 1) return mistake(line, "--preview draws the sound of one picture");
+    batch.preview = options.preview;
   }
   batch.values.kind = kind.value_or(soundfile::SoundFileKind::Wav);
   if (options.rateHz != soundfile::kSampleRateHz && batch.values.kind == soundfile::SoundFileKind::Mmv)

@@ -17,6 +17,7 @@ struct CommandOptions {
   std::uint32_t rateHz = soundfile::kSampleRateHz;
   std::uint64_t seed = 0;
   std::string outputDir;
+  std::string preview;
   std::vector<std::string> pictures;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/worker_pool.hpp"
 #include "platform/runtime/host_names.hpp"
+#include "preview/preview_options.hpp"
 
 namespace cascata::fotosom {
 
@@ -116,6 +117,17 @@ std::string secondsText(double seconds) {
   return text;
 }
 
+// Drawn with the picture's own aspect: its columns' spacing in Hz over its rows' seconds.
+bool writePreviewOf(Batch& batch, const std::string& soundName, const AmplitudeGrid& grid, const BatchOptions& options) {
+  const double columnHz = static_cast<double>(options.values.spectralWidthHz) / std::max(1, grid.width - 1);
+  const double rowSeconds = 11.0 * options.values.pixelMs / soundfile::kSampleRateHz;
+  std::string error;
+  if (preview::writeGeneratedPreview(soundName, *options.preview, columnHz / rowSeconds, error)) return true;
+  rt::tellOperator("fotosom: " + *options.preview + ": " + error);
+  batch.anyFailed = true;
+  return false;
+}
+
 void convertOne(Batch& batch, const std::string& picture, const std::string& soundName, const BatchOptions& options,
                 unsigned workersEach) {
   PictureProgress progress(batch.progress);
@@ -142,6 +154,8 @@ void convertOne(Batch& batch, const std::string& picture, const std::string& sou
     batch.anyFailed = true;  // the run-time has told why
   } else if (!written) {
     refuse(batch, picture, "every pixel is black: there is nothing to hear");
+  } else if (options.preview && !writePreviewOf(batch, soundName, grid, options)) {
+    // the sound stands; what went wrong with its picture has been told
   } else if (!options.quiet) {
     const double seconds = (grid.height + 1) * 11.0 * options.values.pixelMs / soundfile::kSampleRateHz;
     std::lock_guard lock(batch.outputMutex);

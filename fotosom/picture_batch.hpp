@@ -19,6 +19,7 @@ struct BatchOptions {
   std::optional<std::string> output;   // the sound's file name, for a batch of one picture
   std::optional<std::string> outputDir;  // where the sounds go; beside each picture otherwise
   bool quiet = false;                  // no result lines
+  std::optional<std::string> preview;  // the waterfall picture of a batch of one picture's sound
 };
 
 // The sound's file name for a picture: the output given, else the picture's name with the

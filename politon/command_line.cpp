@@ -17,6 +17,8 @@
 #include "politon/text_layout.hpp"
 #include "politon/unseen_sound.hpp"
 #include "platform/runtime/host_names.hpp"
+#include "politon/tone_tables.hpp"
+#include "preview/preview_options.hpp"
 
 namespace cascata::politon {
 
@@ -56,6 +58,7 @@ void addOptions(cli::CommandLine& line, CommandOptions& options) {
   app.add_option("--rate", options.rateHz, "the WAV file's samples per second (default 11025; MMV is always 11025)")
       ->type_name("HZ")
       ->check(CLI::IsMember({8000, 11025, 12000, 22050, 44100, 48000}));
+  preview::addPreviewOption(app, options.preview);
   line.addOutput("the sound file (.wav or .mmv), - for standard output");
 }
 
@@ -79,8 +82,8 @@ std::variant<TextJob, int> jobOf(cli::CommandLine& line, const CommandOptions& o
   job.lines = std::get<TextLines>(lines);
 
   if (job.play) {
-    if (!job.output.empty() || !options.format.empty() || line.app().count("--rate"))
-      return mistake(line, "--play sends the sound to the card: it takes no -o, --format or --rate");
+    if (!job.output.empty() || !options.format.empty() || line.app().count("--rate") || !options.preview.empty())
+      return mistake(line, "--play sends the sound to the card: it takes no -o, --format, --rate or --preview");
     return job;
   }
   if (job.output.empty()) return mistake(line, "give -o FILE for a sound file, or --play for the sound card");
@@ -96,6 +99,7 @@ std::variant<TextJob, int> jobOf(cli::CommandLine& line, const CommandOptions& o
   if (options.rateHz != soundfile::kSampleRateHz && job.kind == soundfile::SoundFileKind::Mmv)
     return mistake(line, "--rate is for WAV files; MMV files are always 11025 samples per second");
   job.rateHz = options.rateHz;
+  job.preview = options.preview;
   return job;
 }
 
@@ -109,6 +113,16 @@ int runTextJob(Pc& pc, const TextJob& job) {
   const std::string fileName = staged ? staged->fileName() : job.output;
   const fs::path name(fileName);
   const std::int32_t rows = writeTextSound(pc.runtime, job.lines, job.kind, rt::dosNameOf(name.parent_path() / name.stem()), job.rateHz);
+  if (!job.preview.empty()) {
+    // A line's proportions: its tone columns' spacing in Hz over the seconds of a row.
+    constexpr double kColumnHz = (2400.0 - 1000.0) / (kToneColumns - 1);
+    constexpr double kRowSeconds = static_cast<double>(kRowSamples) / soundfile::kSampleRateHz;
+    std::string error;
+    if (!preview::writeGeneratedPreview(fileName, job.preview, kColumnHz / kRowSeconds, error)) {
+      rt::tellOperator("politon: " + job.preview + ": " + error);
+      return 1;
+    }
+  }
   if (staged) return staged->sendToStandardOutput("politon") ? 0 : 1;
   if (!job.quiet) {
     std::printf("%s: %d rows, %.1f s of sound\n", fileName.c_str(), rows,

@@ -23,6 +23,7 @@ struct CommandOptions {
   std::string textFile;
   std::string format;
   std::uint32_t rateHz = soundfile::kSampleRateHz;
+  std::string preview;  // the waterfall picture of the sound written, when asked
   bool play = false;
 };
 
@@ -33,6 +34,7 @@ struct TextJob {
   soundfile::SoundFileKind kind = soundfile::SoundFileKind::Wav;
   std::uint32_t rateHz = soundfile::kSampleRateHz;
   std::string output;  // the file, "-" for standard output
+  std::string preview;  // the waterfall picture of the sound written, when asked
   bool quiet = false;
 };
 

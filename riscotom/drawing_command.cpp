@@ -12,7 +12,9 @@
 #include "riscotom/canvas_bitmap.hpp"
 #include "riscotom/tone_tables.hpp"
 #include "riscotom/unseen_save.hpp"
+#include "soundfile/sound_file_format.hpp"
 #include "platform/runtime/host_names.hpp"
+#include "preview/preview_options.hpp"
 
 namespace cascata::riscotom {
 
@@ -73,6 +75,16 @@ int runDrawingCommand(rt::Runtime& runtime, const DrawingCommand& command) {
                   command.importing ? "no pixel reaches the threshold " + std::to_string(command.threshold) +
                                           ": the drawing is all black (a lower --threshold takes darker pixels)"
                                     : "the drawing is all black: there is nothing to hear");
+  if (command.preview) {
+    // The drawing's proportions: its columns' mean spacing in Hz over the seconds of a row.
+    const double columnHz = (tables.frequencyHz[kColumns] - tables.frequencyHz[1]) / (kColumns - 1);
+    const double rowSeconds = static_cast<double>(kRowSamples) / soundfile::kSampleRateHz;
+    std::string error;
+    if (!preview::writeGeneratedPreview(soundName, *command.preview, columnHz / rowSeconds, error)) {
+      rt::tellOperator(runtime.programName() + ": " + *command.preview + ": " + error);
+      return kRefusedStatus;
+    }
+  }
   if (!command.quiet) {
     const int rows = highestUsedRow(canvas);
     std::printf("%s: the drawing's %d rows, %d bytes\n", soundName.c_str(), rows, 4 + 2 * kRowSamples * rows);

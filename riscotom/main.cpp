@@ -3,6 +3,7 @@
 #include "riscotom/drawing_command.hpp"
 #include "riscotom/program_about.hpp"
 #include "riscotom/riscotom_program.hpp"
+#include "preview/preview_options.hpp"
 
 int main(int argc, char** argv) {
   using namespace cascata;
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
                  "the seed of the columns' small random offsets: the time of day in hundredths of a second the editor "
                  "would read at its start (default 4320000, noon, as a scripted run of the editor starts)")
       ->type_name("N");
+  std::string preview;
+  preview::addPreviewOption(app, preview);
   if (auto status = line.parse(argc, argv)) return *status;
   if (!line.given()) return host::launchProgram(about, riscotom::runRiscotom);
 
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   command.picture = command.importing ? picture : drawing;
   if (!name.empty()) command.output = name;
   if (app.count("--seed")) command.seed = seed;
+  if (!preview.empty()) command.preview = preview;
   command.quiet = line.quiet();
   // The command tells what it wrote in its own result lines.
   return host::launchCommand(about, [&](Pc& pc) { return riscotom::runDrawingCommand(pc.runtime, command); },
