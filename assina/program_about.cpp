@@ -14,8 +14,7 @@ const host::ProgramAbout& programAbout() {
       {"2", "nothing was written: the folder has no mmsstv.ini (start assina in MMSSTV's folder)"},
       {"3..103", "a file could not be read or written, with DOS's code (3 no such folder, 5 access denied, 100 read error, 101 write error)"},
       {"254", "the graphics screen could not be started"},
-      },
-      "assina"};
+      }};
   return about;
 }
 

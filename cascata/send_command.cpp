@@ -32,7 +32,7 @@ cli::ProgramHelp sendHelp() {
                          {"1", "a file was refused, the keying failed, no sound output, or the dead-man ran out"},
                          {"98", "a mistake in the arguments or the settings"},
                          {"129, 130, 143", "stopped by SIGHUP, Ctrl+C, SIGTERM: the sound dropped, the transmitter unkeyed"}}}},
-          .closing = "The README tells more, in its section \"cascata\".",
+          .closing = "Its manual tells more: " + host::manualPath("cascata"),
           .screens = false};
 }
 

@@ -10,8 +10,7 @@ const host::ProgramAbout& programAbout() {
       {.serialPorts = true},
       {
       {"0", "the operator ended with Esc, or at the port prompt"},
-      },
-      "pinoscom"};
+      }};
   return about;
 }
 

@@ -12,8 +12,7 @@ const host::ProgramAbout& programAbout() {
       {"0", "the operator ended with Esc"},
       {"2", "extended memory or the sound card's buffer is short"},
       {"254", "the graphics screen could not be started"},
-      },
-      "politon-live"};
+      }};
   return about;
 }
 

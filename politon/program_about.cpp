@@ -15,8 +15,7 @@ const host::ProgramAbout& programAbout() {
       {"3..103", "a file could not be read or written, with DOS's code (3 no such folder, 5 access denied, 100 read error, 101 write error)"},
       {"16", "no sound card answered, or it stopped interrupting"},
       {"254", "the graphics screen could not be started"},
-      },
-      "politon"};
+      }};
   return about;
 }
 

@@ -13,8 +13,7 @@ const host::ProgramAbout& programAbout() {
       {"1", "given arguments, a picture was refused (one line says why) and nothing was written for it"},
       {"2..103", "a file could not be read or written, with DOS's code (2 not found, 3 no such folder, 5 access denied, 100 read error, 101 write error)"},
       {"254", "the graphics screen could not be started"},
-      },
-      "riscotom"};
+      }};
   return about;
 }
 

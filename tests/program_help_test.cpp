@@ -1,10 +1,9 @@
 // Each program's --help against what the program really does: the settings it names are
-// exactly those its launch reads, and its statuses and README section are its own.
+// exactly those its launch reads, and its statuses and manual are its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,7 +64,7 @@ TEST(ProgramHelp, EachProgramNamesExactlyTheSettingsItReads) {
   EXPECT_EQ(readBySome, suite);
 }
 
-TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsReadmeSection) {
+TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsManual) {
   struct Case {
     const host::ProgramAbout& about;
     std::set<std::string> statuses;
@@ -79,8 +78,6 @@ TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsReadmeSection) {
       {live::programAbout(), {"0", "2", "254"}},
       {pinoscom::programAbout(), {"0"}},
   };
-  std::ifstream readmeFile(CASCATA_SOURCE_DIR "/README.md");
-  const std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about.name);
     cli::CommandLine line(host::programHelp(c.about));
@@ -88,8 +85,9 @@ TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsReadmeSection) {
     std::set<std::string> expected = c.statuses;
     expected.insert(suite.begin(), suite.end());
     EXPECT_EQ(sectionTerms(help, "Exit status"), expected);
-    EXPECT_NE(help.find("in its section \"" + c.about.readmeSection + "\""), std::string::npos);
-    EXPECT_NE(readme.find("\n## " + c.about.readmeSection + "\n"), std::string::npos) << "a section the README has";
+    const std::string manual = CASCATA_SOURCE_DIR "/docs/" + c.about.name + ".md";
+    EXPECT_NE(help.find("Its manual tells more: " + manual), std::string::npos) << help;
+    EXPECT_TRUE(std::ifstream(manual).good()) << manual;
   }
 }
 

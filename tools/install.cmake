@@ -1,5 +1,5 @@
-# `make install` (and the Debian package): the programs built so far, the README with what it
-# shows and names, and a menu entry with its icon for each program that opens a window. Only
+# `make install` (and the Debian package): the programs built so far, the README and the manuals
+# with what they show and name, and a menu entry with its icon for each program that opens a window. Only
 # files of the source tree are named, so nothing a run left in it is installed.
 foreach(program IN LISTS CASCATA_PROGRAMS)
   if(TARGET ${program})
@@ -7,11 +7,11 @@ foreach(program IN LISTS CASCATA_PROGRAMS)
   endif()
 endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 install(FILES examples/px0aaa.bmp examples/fotosom-demo.script examples/riscotom-demo.script
               examples/make_sample_picture.py
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-# The manual pages, made from each installed program's --help once the README is in place, so
+# The manual pages, made from each installed program's --help once its manual is in place, so
 # that they name it where it was installed; a DESTDIR staging folder is left out of them.
 if(TARGET cascata_help_to_man)
   foreach(program IN LISTS CASCATA_PROGRAMS)

@@ -38,21 +38,20 @@ fs::path executablePath() {
 #endif
 }
 
-// Beside the installed program (its install folder's documentation folder, or its own folder
-// as the Windows package has it), else the source tree's.
-std::string readmePath() {
+}  // namespace
+
+std::string manualPath(const std::string& name) {
+  const fs::path manual = fs::path("docs") / (name + ".md");
   const fs::path program = executablePath();
   if (!program.empty()) {
     const fs::path folder = program.parent_path();
-    for (const fs::path& candidate : {folder / CASCATA_DOCDIR_FROM_BINDIR / "README.md", folder / "README.md"}) {
+    for (const fs::path& candidate : {folder / CASCATA_DOCDIR_FROM_BINDIR / manual, folder / manual}) {
       std::error_code failed;
       if (fs::is_regular_file(candidate, failed)) return fs::weakly_canonical(candidate, failed).string();
     }
   }
-  return CASCATA_README_SOURCE;
+  return (fs::path(CASCATA_SOURCE_TREE) / manual).string();
 }
-
-}  // namespace
 
 std::vector<cli::HelpEntry> settingsRead(const StationUse& use) {
   std::vector<cli::HelpEntry> entries;
@@ -68,7 +67,7 @@ cli::ProgramHelp programHelp(const ProgramAbout& about) {
           about.purpose,
           about.usages,
           {{"Environment", settingsRead(about.uses)}, {"Exit status", statuses}},
-          "The README tells more, in its section \"" + about.readmeSection + "\": " + readmePath()};
+          "Its manual tells more: " + manualPath(about.name)};
 }
 
 }  // namespace cascata::host

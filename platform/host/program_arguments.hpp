@@ -8,8 +8,8 @@
 namespace cascata::host {
 
 // A program as the launcher and its help know it: what it does, the command lines it takes,
-// what of the station it uses (and so the settings it reads), how it ends and where the README
-// tells more. Each program keeps its own in one place, from which --help and the manual page
+// what of the station it uses (and so the settings it reads) and how it ends; its manual is
+// docs/NAME.md. Each program keeps its own in one place, from which --help and the manual page
 // are both made.
 struct ProgramAbout {
   std::string name;
@@ -19,13 +19,17 @@ struct ProgramAbout {
   // Its own exit statuses with their meanings; those of every program of the suite (bad
   // settings, a script that ran out, a stop by a signal) follow them in the help.
   std::vector<cli::HelpEntry> statuses;
-  std::string readmeSection;  // the heading of the README's part about it
 };
 
 // The help of a program on this host: what it does, how it is started, the settings it reads,
-// its exit statuses and the README section to read, with the README where it is: beside the
-// installed program wherever it was installed, else in the source tree.
+// its exit statuses and where its manual is: beside the installed program wherever it was
+// installed, else in the source tree.
 cli::ProgramHelp programHelp(const ProgramAbout& about);
+
+// Where a program's manual (docs/NAME.md) is: beside the installed program (in its install
+// folder's documentation folder, or in its own folder as the Windows package has it), else in
+// the source tree.
+std::string manualPath(const std::string& name);
 
 // The settings a program reads, as its help lists them.
 std::vector<cli::HelpEntry> settingsRead(const StationUse& use);

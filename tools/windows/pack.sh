@@ -1,6 +1,7 @@
 #!/bin/sh
 # Puts the DLLs the Windows programs need beside them in <build>/bin, then packs
-# <build>/cascata-windows.zip: the programs, the DLLs, the README and the example picture.
+# <build>/cascata-windows.zip: the programs, the DLLs, the README, the manuals beside them (where
+# each program's --help finds its own) and the example picture.
 # Usage: pack.sh <Windows build folder>
 set -e
 root=$(realpath "$(dirname "$0")/../..")
@@ -14,9 +15,11 @@ done
 cp "$build/deps/prefix/bin/SDL2.dll" "$build/bin/"
 stage=$build/zip/cascata
 rm -rf "$build/zip" "$build/cascata-windows.zip"
-mkdir -p "$stage/examples"
+mkdir -p "$stage/examples" "$stage/docs/screenshots"
 cp "$build"/bin/*.exe "$build"/bin/*.dll "$stage/"
 cp "$root/README.md" "$stage/"
+cp "$root"/docs/*.md "$stage/docs/"
+cp "$root"/docs/screenshots/*.png "$stage/docs/screenshots/"
 cp "$root/examples/px0aaa.bmp" "$stage/examples/"
 (cd "$build/zip" && cmake -E tar cf ../cascata-windows.zip --format=zip cascata)
 echo "$build/cascata-windows.zip: $(cd "$stage" && ls | tr '\n' ' ')"

@@ -17,7 +17,7 @@ namespace cascata::host {
 namespace {
 
 // A program that uses all of the station, so that every setting is read.
-ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}}; }
 
 using test_support::ScopedEnvironment;
 

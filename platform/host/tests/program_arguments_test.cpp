@@ -9,17 +9,16 @@
 namespace cascata::host {
 namespace {
 
-TEST(ProgramArguments, HelpGivesTheProgramsOwnStatusesThenTheSuitesAndTheReadmeSection) {
-  const ProgramAbout about{"fotosom", "turns a picture into a sound.", {}, {}, {{"254", "no graphics"}}, "fotosom"};
+TEST(ProgramArguments, HelpGivesTheProgramsOwnStatusesThenTheSuitesAndItsManual) {
+  const ProgramAbout about{"fotosom", "turns a picture into a sound.", {}, {}, {{"254", "no graphics"}}};
   cli::CommandLine line(programHelp(about));
   const std::string text = line.helpText();
   const std::size_t own = text.find("\n  254 "), bad = text.find("\n  98 "), script = text.find("\n  99 ");
   ASSERT_NE(own, std::string::npos) << text;
   EXPECT_LT(own, bad);
   EXPECT_LT(bad, script);
-  EXPECT_NE(text.find("in its section \"fotosom\": "), std::string::npos) << text;
-  // Not installed, the program names the README of its source tree.
-  EXPECT_NE(text.find(CASCATA_SOURCE_DIR "/README.md"), std::string::npos) << text;
+  // Not installed, the program names its manual in the source tree.
+  EXPECT_NE(text.find("Its manual tells more: " CASCATA_SOURCE_DIR "/docs/fotosom.md"), std::string::npos) << text;
 }
 
 TEST(StationVariables, AMisspeltSettingIsOneLineNamingTheNearestAndTheSuitesOwnAreLeftAlone) {

@@ -15,7 +15,7 @@ namespace cascata::host {
 namespace {
 
 // A program that uses all of the station, so that every setting is read.
-ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}}; }
 
 // Whether the process has SDL2 loaded: what start-up paid for.
 bool sdlLoaded() {

@@ -18,7 +18,7 @@ namespace cascata::host {
 namespace {
 
 // A program that uses all of the station, so that every setting is read.
-ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}, ""}; }
+ProgramAbout wholeStation(const char* name) { return {name, "", {}, kWholeStation, {}}; }
 
 // A real window on the X server; every test is skipped, with the reason, where none can be had.
 class WindowDisplayTest : public ::testing::Test {
