@@ -7,7 +7,7 @@
 #include "platform/runtime/edit_lock.hpp"
 #include "platform/runtime/name_case.hpp"
 #include "platform/runtime/windows_errors.hpp"
-#include "platform/runtime/windows_lock_names.hpp"
+#include "platform/runtime/windows_lock_mutex.hpp"
 
 namespace cascata::rt {
 
@@ -24,19 +24,12 @@ EditLock::Outcome EditLock::tryLock(const std::string& typedName, int& osErrno) 
     osErrno = errnoFromWindows(GetLastError());
     return Outcome::Failed;
   }
-  HANDLE mutex = CreateMutexW(nullptr, TRUE, lockMutexName(L"edit", name).c_str());
-  if (mutex == nullptr) {
-    osErrno = errnoFromWindows(GetLastError());
-    return Outcome::Failed;
+  switch (takeLockMutex(lockMutexName(L"edit", name), mutex_, osErrno)) {
+    case MutexTake::Taken: return Outcome::Locked;
+    case MutexTake::HeldElsewhere: return Outcome::HeldElsewhere;
+    case MutexTake::Failed: break;
   }
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    osErrno = EWOULDBLOCK;
-    return Outcome::HeldElsewhere;
-  }
-  if (mutex_ != nullptr) CloseHandle(mutex_);
-  mutex_ = mutex;
-  return Outcome::Locked;
+  return Outcome::Failed;
 }
 
 }  // namespace cascata::rt

@@ -1,9 +1,12 @@
-#include "platform/runtime/windows_lock_names.hpp"
+#include "platform/runtime/windows_lock_mutex.hpp"
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cwchar>
+
+#include "platform/runtime/windows_errors.hpp"
 
 namespace cascata::rt {
 
@@ -36,6 +39,22 @@ std::wstring lockMutexName(const wchar_t* kind, const std::filesystem::path& pat
   std::swprintf(name, std::size(name), L"Local\\cascata-%ls-%016llx-%zu", kind, static_cast<unsigned long long>(hash),
                 full.size());
   return name;
+}
+
+MutexTake takeLockMutex(const std::wstring& name, void*& held, int& osErrno) {
+  HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+  if (mutex == nullptr) {
+    osErrno = errnoFromWindows(GetLastError());
+    return MutexTake::Failed;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    osErrno = EWOULDBLOCK;
+    return MutexTake::HeldElsewhere;
+  }
+  if (held != nullptr) CloseHandle(held);
+  held = mutex;
+  return MutexTake::Taken;
 }
 
 }  // namespace cascata::rt

@@ -10,4 +10,10 @@ namespace cascata::rt {
 // no room; and the ANSI code page would make every folder of other letters the same '?'.
 std::wstring lockMutexName(const wchar_t* kind, const std::filesystem::path& path);
 
+// The mutex's existence is the lock: whoever made it holds it, and Windows frees it when the
+// run ends, however it ends. On Taken, held (a HANDLE) is the new mutex, the one it held before
+// closed; otherwise held is as it was and osErrno tells why.
+enum class MutexTake { Taken, HeldElsewhere, Failed };
+MutexTake takeLockMutex(const std::wstring& name, void*& held, int& osErrno);
+
 }  // namespace cascata::rt
