@@ -53,9 +53,10 @@ sanitize: deps
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure --progress -j $(JOBS)
 
-# The six programs for 64-bit Windows, cross-built with mingw-w64 into build-windows/ and packed
-# into build-windows/cascata-windows.zip; the libraries they link are built once into
-# build-windows/deps/. The font generator of the Linux build makes the font tables.
+# The programs for 64-bit Windows, cross-built with mingw-w64 into build-windows/ and packed
+# into build-windows/cascata-windows.zip and the installer build-windows/cascata-setup.exe; the
+# libraries they link are built once into build-windows/deps/. The font generator of the Linux
+# build makes the font tables.
 WINDOWS_PROGRAMS = fotosom politon riscotom assina politon-live pinoscom cascata cascata-keyer
 windows: build
 	@CASCATA_WINDOWS=1 ./tools/install-deps.sh
@@ -68,12 +69,15 @@ windows: build
 	@./tools/windows/pack.sh build-windows
 
 # The Windows programs under Wine (a prefix inside build-windows/, no display): headless runs
-# whose files must match the Linux build's byte for byte, assina killed while it rewrites
-# MMSSTV's settings, and Ctrl+C ending a program in order as on Linux.
+# whose files must match the Linux build's byte for byte, the window programs' lines reaching
+# the console they were started from, assina killed while it rewrites MMSSTV's settings, Ctrl+C
+# ending a program in order as on Linux, and the installer installing and uninstalling.
 test-windows: windows
 	@./tools/windows/smoke-test.sh $(BUILD) build-windows
 	@./tools/windows/kill-test.sh build-windows
 	@./tools/windows/ctrl-c-test.sh $(BUILD) build-windows
+	@./tools/windows/console-test.sh build-windows
+	@./tools/windows/installer-test.sh $(BUILD) build-windows
 	@./tools/windows/run-tests.sh build-windows $(JOBS)
 
 clean:

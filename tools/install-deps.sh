@@ -7,10 +7,10 @@ xauth sox libhamlib-utils libsoxr-dev libsndfile1-dev libfftw3-dev xdotool x11-u
 [ "${CASCATA_FUZZ:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
 # The Debian package: CPack's dependency look-up and the package checker.
 [ "${CASCATA_DEB:-}" = 1 ] && packages="$packages dpkg-dev lintian"
-# The Windows build: the cross compilers, apt's source unpacking, Wine for its tests (pgrep
-# finds a program under test by its path).
+# The Windows build: the cross compilers, apt's source unpacking, the installer's compiler, Wine
+# for its tests (pgrep finds a program under test by its path).
 [ "${CASCATA_WINDOWS:-}" = 1 ] && packages="$packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-dpkg-dev wine64 procps"
+dpkg-dev nsis wine64 procps"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -13,7 +13,9 @@ into a sound that draws it on a receiver's waterfall, politon writes text as
 tones, riscotom is a drawing editor for the waterfall, assina makes MMSSTV's
 call-sign ID, politon-live is a live station that keys the transmitter on a
 serial port or through rigctld, and pinoscom tests a serial port's control
-lines.")
+lines. Beside them, cascata is the station's tool on the command line: it
+sends sound files with the transmitter keyed, makes the station's ID, and
+previews and reports a sound as a receiving station will see it.")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

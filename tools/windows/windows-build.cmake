@@ -1,7 +1,10 @@
 # What the Windows build does differently from the Linux one, included by the top CMakeLists.txt.
 
-# The programs are console programs with their own main(): SDL2 is linked without its SDL_main
-# wrapper and its GUI-subsystem flag.
+# Each program's icon, version and manifest are a resource (tools/windows/windows-programs.cmake).
+enable_language(RC)
+
+# The programs have their own main(), window programs too: SDL2 is linked without its SDL_main
+# wrapper and its GUI-subsystem flag, which windows-programs.cmake sets per program.
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_COMPILE_OPTIONS ""
   INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED

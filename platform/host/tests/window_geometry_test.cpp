@@ -18,6 +18,24 @@ TEST(WindowGeometry, ScaleIsTheLargestWholeFactorThatFitsAndAtLeastOne) {
         << c.areaWidth << "x" << c.areaHeight << " for a picture 640x" << c.pictureHeight;
 }
 
+// The first window's picture and frame fit the desktop; an unknown frame is a title bar's room.
+TEST(WindowGeometry, FirstWindowFitsTheDesktopWithItsFrame) {
+  struct Case {
+    int usableWidth, usableHeight;
+    WindowFrame frame;
+    int scale;
+  };
+  const Case cases[] = {
+      {1280, 1024, {16, 39}, 1},  // Windows' frame beside a scale-2 picture is wider than the desktop
+      {1280, 1024, {0, 0}, 2},    // no window manager, or not told yet: only a title bar's room
+      {1920, 1040, {16, 39}, 2}, {2560, 1400, {0, 0}, 2}, {2560, 1440, {16, 39}, 2},
+      {1296, 999, {16, 39}, 2},   {3840, 2120, {16, 39}, 4}, {800, 600, {16, 39}, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(firstWindowScale(c.usableWidth, c.usableHeight, c.frame, 640, 480), c.scale)
+        << c.usableWidth << "x" << c.usableHeight << " with a frame " << c.frame.width << "x" << c.frame.height;
+}
+
 TEST(WindowGeometry, PictureIsCentredWithBlackBordersAroundIt) {
   PicturePlacement exact = placePicture(1280, 960, 640, 480);
   EXPECT_EQ(exact.scale, 2);

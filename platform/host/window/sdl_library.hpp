@@ -8,9 +8,9 @@ namespace cascata::host {
 #define CASCATA_SDL_FUNCTIONS(X)                                                                             \
   X(UpperBlitScaled) X(CloseAudioDevice) X(ConvertPixels) X(CreateRGBSurfaceWithFormat) X(CreateWindow)      \
   X(Delay) X(DestroyWindow) X(FillRect) X(FlushEvents) X(FreeSurface) X(GetCurrentAudioDriver) X(GetCurrentVideoDriver)     \
-  X(GetAudioDeviceName) X(GetDisplayUsableBounds) X(GetError) X(GetNumAudioDevices) X(GetHint) X(GetTicks) X(GetWindowSizeInPixels) X(GetWindowSurface)  \
+  X(GetAudioDeviceName) X(GetDisplayUsableBounds) X(GetError) X(GetNumAudioDevices) X(GetHint) X(GetTicks) X(GetWindowBordersSize) X(GetWindowSizeInPixels) X(GetWindowSurface)  \
   X(InitSubSystem) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QuitSubSystem) X(SetHint) \
-  X(SetWindowTitle) X(ShowCursor) X(ShowSimpleMessageBox) X(SoftStretchLinear) X(StartTextInput) X(UpdateWindowSurface)        \
+  X(SetWindowPosition) X(SetWindowSize) X(SetWindowTitle) X(ShowCursor) X(ShowWindow) X(ShowSimpleMessageBox) X(SoftStretchLinear) X(StartTextInput) X(UpdateWindowSurface)        \
   X(UpdateWindowSurfaceRects) X(WaitEventTimeout)
 
 // The SDL2 functions the window and the sound device use (SDL_BlitScaled under the name its

@@ -13,7 +13,15 @@ int floorDivide(std::int64_t value, std::int64_t divisor) {
   return static_cast<int>((value % divisor != 0 && value < 0) ? quotient - 1 : quotient);
 }
 
+// Room for a title bar and frame that the window system does not report before it is shown.
+constexpr int kTitleBarAllowance = 40;
+
 }  // namespace
+
+int firstWindowScale(int usableWidth, int usableHeight, WindowFrame frame, int pictureWidth, int pictureHeight) {
+  const int frameHeight = frame.height > 0 ? frame.height : kTitleBarAllowance;
+  return fittingScale(usableWidth - frame.width, usableHeight - frameHeight, pictureWidth, pictureHeight);
+}
 
 int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
   return std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));

@@ -10,13 +10,18 @@ namespace cascata::host {
 
 namespace {
 
-// Room left on the desktop for the window's title bar and frame.
-constexpr int kDecorationAllowance = 40;
-
-int startingScale() {
+// Sizes the window, still hidden, at the largest whole scale at which it fits the desktop with
+// the frame the window system gives it (Windows and Wine tell it for a window not yet shown; a
+// window 1280 wide on a 1280-pixel desktop would be squeezed into a scale-1 picture).
+void fitToDesktop(SDL_Window* window) {
   SDL_Rect usable;
-  if (sdl().GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return fittingScale(usable.w, usable.h - kDecorationAllowance, WindowView::kPictureWidth, WindowView::kPictureHeight);
+  if (sdl().GetDisplayUsableBounds(0, &usable) != 0) return;
+  WindowFrame frame;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (sdl().GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) frame = {left + right, top + bottom};
+  const int scale = firstWindowScale(usable.w, usable.h, frame, WindowView::kPictureWidth, WindowView::kPictureHeight);
+  sdl().SetWindowSize(window, WindowView::kPictureWidth * scale, WindowView::kPictureHeight * scale);
+  sdl().SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 }  // namespace
@@ -26,9 +31,12 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
   // The window's own pixels go straight to the display; a GL texture behind them would cost a
   // whole frame on every change (and a core on a display without a graphics card).
   sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  int scale = startingScale();
-  view->window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
-                                   kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
+  view->window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth,
+                                   kPictureHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (view->window_) {
+    fitToDesktop(view->window_);
+    sdl().ShowWindow(view->window_);
+  }
   SDL_Surface* surface = view->window_ ? sdl().GetWindowSurface(view->window_) : nullptr;
   if (surface)
     view->picture_ = sdl().CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, surface->format->format);
