@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/host/station_variables.hpp"
@@ -17,8 +18,11 @@ TEST(ProgramArguments, HelpGivesTheProgramsOwnStatusesThenTheSuitesAndItsManual)
   ASSERT_NE(own, std::string::npos) << text;
   EXPECT_LT(own, bad);
   EXPECT_LT(bad, script);
-  // Not installed, the program names its manual in the source tree.
-  EXPECT_NE(text.find("Its manual tells more: " CASCATA_SOURCE_DIR "/docs/fotosom.md"), std::string::npos) << text;
+  // Not installed, the program names its manual in the source tree: on the same line or, where
+  // the source tree's path is long (a CI clone's folder), wrapped onto the next.
+  std::string flat = text;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  EXPECT_NE(flat.find("Its manual tells more: " CASCATA_SOURCE_DIR "/docs/fotosom.md"), std::string::npos) << text;
 }
 
 TEST(StationVariables, AMisspeltSettingIsOneLineNamingTheNearestAndTheSuitesOwnAreLeftAlone) {
