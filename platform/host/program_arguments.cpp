@@ -50,7 +50,8 @@ std::string manualPath(const std::string& name) {
       if (fs::is_regular_file(candidate, failed)) return fs::weakly_canonical(candidate, failed).string();
     }
   }
-  return (fs::path(CASCATA_SOURCE_TREE) / manual).string();
+  // The source tree's path as the build wrote it, forward slashes on Windows too.
+  return (fs::path(CASCATA_SOURCE_TREE) / manual).generic_string();
 }
 
 std::vector<cli::HelpEntry> settingsRead(const StationUse& use) {
