@@ -23,6 +23,7 @@ done
 [ -z "$missing" ] && exit 0
 echo "Building for Windows:$missing"
 # Each from a fresh unpack: objects and CMake caches of an earlier build keep its flags.
+mkdir -p "$cache/sources"
 for package in $missing; do
   find "$cache/sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" -exec rm -rf {} +
 done
