@@ -101,7 +101,8 @@ TEST_F(DisplayLoss, AWindowThatLosesItsDisplayMidTransmissionEndsUnkeyed) {
                    "CASCATA_COM2=loopback", "CASCATA_SERIAL_TRACE=trace.txt",
                    "CASCATA_PTT=rigctld:127.0.0.1:" + daemon.port()});
     ASSERT_TRUE(waitUntil([] { return readFile("trace.txt").find("RTS=1") != std::string::npos; }));
-    EXPECT_EQ(daemon.ptt(), "1");
+    // The rig is keyed by the companion keyer, a moment after the lines go up.
+    EXPECT_TRUE(waitUntil([&] { return daemon.ptt() == "1"; }));
     const std::string xdotool = "DISPLAY=" + display + " xdotool search --name politon-live ";
     if (std::string(how) == "server killed") {
       server.kill(SIGKILL);
