@@ -65,11 +65,13 @@ void addOptions(cli::CommandLine& line, CommandOptions& options) {
       ->description("also draw the sound of the one picture given as a receiving station's waterfall shows it, as a PNG");
   line.addOutput("the sound file (.wav or .mmv) of the one picture given, - for standard output");
   app.add_option("pictures", options.pictures, "PNG, JPEG or BMP pictures, each to its own sound")
-      ->type_name("PICTURE...")
-      ->required();
+      ->type_name("PICTURE...");
 }
 
 int runCommand(cli::CommandLine& line, CommandOptions& options) {
+  // Asked for here, not of the parser: there a missing picture was told before an unknown
+  // option, which is the mistake an operator needs to see.
+  if (options.pictures.empty()) return mistake(line, "give one or more pictures");
   BatchOptions& batch = options.batch;
   batch.quiet = line.quiet();
   if (line.app().count("--seed")) batch.seed = options.seed;
