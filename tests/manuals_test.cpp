@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/help_sections.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,21 +39,6 @@ std::string helpOf(const std::string& command) {
     pclose(out);
   }
   return help;
-}
-
-// The terms of a help section ("Environment:", "Exit status:", ...): its entries' names.
-std::set<std::string> helpTerms(const std::string& help, const std::string& title) {
-  std::set<std::string> terms;
-  std::size_t at = help.find("\n" + title + ":\n");
-  if (at == std::string::npos) return terms;
-  at = help.find('\n', at + 1) + 1;
-  while (at < help.size() && help.compare(at, 2, "  ") == 0) {
-    const std::size_t end = help.find('\n', at);
-    const std::string line = help.substr(at, end - at);
-    if (line[2] != ' ') terms.insert(line.substr(2, line.find("  ", 2) - 2));
-    at = end + 1;
-  }
-  return terms;
 }
 
 // A table of a manual: whose help it follows, which section of it, and its first column.
@@ -119,13 +106,13 @@ TEST(Manuals, EachTableListsExactlyWhatItsProgramsHelpLists) {
       SCOPED_TRACE(table.command + ": " + table.section);
       const std::string help = helpOf(table.command);
       ASSERT_FALSE(help.empty()) << table.command << " --help said nothing";
-      EXPECT_EQ(table.terms, helpTerms(help, table.section));
+      EXPECT_EQ(table.terms, cascata::test_support::helpSectionTerms(help, table.section));
       covered.insert({table.command, table.section});
     }
     // And every section of the program's help that a manual keeps has its table.
     const std::string help = helpOf(program);
     for (const char* section : {"Environment", "Exit status", "Options", "Subcommands"})
-      if (!helpTerms(help, section).empty()) {
+      if (!cascata::test_support::helpSectionTerms(help, section).empty()) {
         EXPECT_TRUE(covered.count({program, section})) << "no table of " << section;
       }
   }

@@ -15,6 +15,7 @@
 #include "politon-live/program_about.hpp"
 #include "politon/program_about.hpp"
 #include "riscotom/program_about.hpp"
+#include "tests/support/help_sections.hpp"
 
 namespace cascata {
 namespace {
@@ -34,28 +35,13 @@ std::set<std::string> settingsAskedFor(const host::StationUse& use) {
   return asked;
 }
 
-// The names of a help section's entries.
-std::set<std::string> sectionTerms(const std::string& help, const std::string& title) {
-  std::set<std::string> terms;
-  std::size_t at = help.find("\n" + title + ":\n");
-  if (at == std::string::npos) return terms;
-  at = help.find('\n', at + 1) + 1;
-  while (at < help.size() && help.compare(at, 2, "  ") == 0) {
-    const std::size_t end = help.find('\n', at);
-    const std::string line = help.substr(at, end - at);
-    if (line[2] != ' ') terms.insert(line.substr(2, line.find("  ", 2) - 2));
-    at = end + 1;
-  }
-  return terms;
-}
-
 TEST(ProgramHelp, EachProgramNamesExactlyTheSettingsItReads) {
   std::set<std::string> readBySome;
   for (const host::ProgramAbout& about : kPrograms) {
     SCOPED_TRACE(about.name);
     cli::CommandLine line(host::programHelp(about));
     const std::set<std::string> read = settingsAskedFor(about.uses);
-    EXPECT_EQ(sectionTerms(line.helpText(), "Environment"), read);
+    EXPECT_EQ(test_support::helpSectionTerms(line.helpText(), "Environment"), read);
     readBySome.insert(read.begin(), read.end());
   }
   // And every setting of the suite is read by some program.
@@ -84,7 +70,7 @@ TEST(ProgramHelp, EachProgramGivesItsOwnStatusesAndItsManual) {
     const std::string help = line.helpText();
     std::set<std::string> expected = c.statuses;
     expected.insert(suite.begin(), suite.end());
-    EXPECT_EQ(sectionTerms(help, "Exit status"), expected);
+    EXPECT_EQ(test_support::helpSectionTerms(help, "Exit status"), expected);
     const std::string manual = CASCATA_SOURCE_DIR "/docs/" + c.about.name + ".md";
     EXPECT_NE(help.find("Its manual tells more: " + manual), std::string::npos) << help;
     EXPECT_TRUE(std::ifstream(manual).good()) << manual;
